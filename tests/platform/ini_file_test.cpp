@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 TEST(IniFile, ReadsAsTheWindowsProfileFunctionsDo) {
     struct Case {
