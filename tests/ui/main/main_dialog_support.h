@@ -6,12 +6,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "model/device/device_type.h"
+#include "model/device/output_hold.h"
 #include "platform/profile.h"
 #include "sim/sim_device.h"
 #include "support/scaled_timing.h"
@@ -21,6 +25,7 @@
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/popup_menu.h"
 #include "ui/main/com_setting_dialog.h"
+#include "ui/main/vort_dlg.h"
 #include "ui/ui_test_support.h"
 
 // What a test of the whole main dialog starts and ends with: scaled pauses, the language state of a fresh
@@ -38,9 +43,29 @@ protected:
         CFileDialog::SetHook(nullptr);
         CPopupMenu::SetHook(nullptr);
         CComSettingDialog::SetPortListSource(nullptr);
+        SetMessageBoxesToStandardError(false);
         ResetLanguageState();
         ScaledTiming::TearDown();
     }
+};
+
+// The main dialog against simulated devices, in English, with a profile of its own.
+class MainDialogDeviceFixture : public MainDialogFixture {
+protected:
+    void SetUp() override {
+        MainDialogFixture::SetUp();
+        SetLanguage(0);
+    }
+
+    static bool WaitForState(const CVORTDlg& dialog, int state) {
+        return PumpUntil([&] { return dialog.GetState() == state; });
+    }
+    static bool ConnectOnline(CVORTDlg& dialog) {
+        dialog.GetDlgItemAs<QAbstractButton>(CVORTDlg::kConnect)->click();
+        return WaitForState(dialog, CVORTDlg::kStateOnline);
+    }
+
+    CTemporaryProfile m_profile;
 };
 
 // As RunModal, but `whileOpen` runs from a timer of the dialog's own loop, once the calls its
@@ -101,27 +126,88 @@ struct CProfiledSim {
     CSimDevice sim;
 };
 
-// Holds every request the device receives while closed, so that a transfer stays in flight.
+// Holds every request a simulated device receives while closed, so that a transfer stays in flight; it
+// may close itself behind a request it is told to watch for. Made after the device and gone before it:
+// going, it opens and takes its hook off the device, so a failed assertion between Close and Open ends
+// the test instead of leaving the device's thread parked.
 class CGate {
 public:
-    void Close() {
-        std::lock_guard hold(m_mutex);
-        m_open = false;
+    using Watch = std::function<bool(const SimRequest&)>;
+
+    explicit CGate(CSimDevice& device, Watch closeBehind = nullptr)
+        : m_device(device), m_state(std::make_shared<State>()) {
+        m_state->closeBehind = std::move(closeBehind);
+        // The device runs a copy of its hook, which keeps the state alive while the gate goes.
+        m_device.SetRequestHook([state = m_state](const SimRequest& r) {
+            if (state->closeBehind && state->closeBehind(r)) state->Close();
+            state->Pass();
+        });
     }
-    void Open() {
-        {
-            std::lock_guard hold(m_mutex);
-            m_open = true;
-        }
-        m_changed.notify_all();
+    ~CGate() {
+        m_device.SetRequestHook(nullptr);
+        Open();
     }
-    void Pass() {
-        std::unique_lock hold(m_mutex);
-        m_changed.wait(hold, [this] { return m_open; });
+    CGate(const CGate&) = delete;
+    CGate& operator=(const CGate&) = delete;
+
+    void Close() { m_state->Close(); }
+    void Open() { m_state->Open(); }
+    // Whether a request is held at the closed gate within `timeout`.
+    bool WaitHolding(std::chrono::milliseconds timeout) {
+        std::unique_lock hold(m_state->mutex);
+        return m_state->changed.wait_for(hold, timeout,
+                                         [this] { return !m_state->open && m_state->waiting > 0; });
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = true;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = true;
+        int waiting = 0;
+        // Runs on the device's thread only.
+        Watch closeBehind;
+
+        void Close() {
+            std::lock_guard hold(mutex);
+            open = false;
+        }
+        void Open() {
+            {
+                std::lock_guard hold(mutex);
+                open = true;
+            }
+            changed.notify_all();
+        }
+        void Pass() {
+            std::unique_lock hold(mutex);
+            ++waiting;
+            changed.notify_all();
+            changed.wait(hold, [this] { return open; });
+            --waiting;
+        }
+    };
+
+    CSimDevice& m_device;
+    std::shared_ptr<State> m_state;
 };
+
+// A write that holds the device's output: the output-hold register set to anything but 0.
+inline bool IsHoldWrite(const SimRequest& r) {
+    return r.kind == ESimRequestKind::Write && r.start == COutputHold::kRegOutputHold && r.values.at(0) != 0;
+}
+
+// How many writes to the output-hold register the device received from request `first` on.
+inline std::size_t HoldRegisterWrites(const CSimDevice& sim, std::size_t first = 0) {
+    std::size_t writes = 0;
+    for (const SimRequest& r : sim.GetRequests())
+        writes += r.index >= first && r.kind == ESimRequestKind::Write &&
+                  r.start == COutputHold::kRegOutputHold;
+    return writes;
+}
+
+// A set of the type with its default values.
+inline std::unique_ptr<CParBase> DefaultSet(int typeId) {
+    CDeviceType registry;
+    return registry.SetTypeId(typeId)->Clone();
+}
