@@ -7,23 +7,6 @@
 #include "platform/resource_module.h"
 #include "res/string_ids.h"
 
-std::optional<std::string> RefusedWriteMessage(WriteFileResult result, const std::string& path) {
-    switch (result) {
-        case WriteFileResult::kNotWritable: return FormatMessageId(kStrFileNotWritable, {path});
-        case WriteFileResult::kLinkToMissingFolder:
-            return FormatMessageId(kStrLinkToMissingFolder, {path, WriteTarget(path)});
-        case WriteFileResult::kLinkLoop: return FormatMessageId(kStrLinkLoop, {path});
-        case WriteFileResult::kTooManyLinks:
-            return FormatMessageId(kStrTooManyLinks, {path, std::to_string(kMaxFollowedLinks)});
-        case WriteFileResult::kLinkToFolder:
-            return FormatMessageId(kStrLinkToFolder, {path, WriteTarget(path)});
-        case WriteFileResult::kOk:
-        case WriteFileResult::kOpenFailed:
-        case WriteFileResult::kWriteFailed: break;
-    }
-    return std::nullopt;
-}
-
 namespace {
 
 std::string WriteFailureReason(int error) {
@@ -45,6 +28,23 @@ std::string WriteFailureReason(int error) {
 }
 
 }  // namespace
+
+std::optional<std::string> RefusedWriteMessage(WriteFileResult result, const std::string& path) {
+    switch (result) {
+        case WriteFileResult::kNotWritable: return FormatMessageId(kStrFileNotWritable, {path});
+        case WriteFileResult::kLinkToMissingFolder:
+            return FormatMessageId(kStrLinkToMissingFolder, {path, WriteTarget(path)});
+        case WriteFileResult::kLinkLoop: return FormatMessageId(kStrLinkLoop, {path});
+        case WriteFileResult::kTooManyLinks:
+            return FormatMessageId(kStrTooManyLinks, {path, std::to_string(kMaxFollowedLinks)});
+        case WriteFileResult::kLinkToFolder:
+            return FormatMessageId(kStrLinkToFolder, {path, WriteTarget(path)});
+        case WriteFileResult::kOk:
+        case WriteFileResult::kOpenFailed:
+        case WriteFileResult::kWriteFailed: break;
+    }
+    return std::nullopt;
+}
 
 std::string WithWriteFailureReason(std::string message, int error) {
     const std::string reason = WriteFailureReason(error);
