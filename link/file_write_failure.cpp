@@ -1,7 +1,33 @@
 #include "link/file_write_failure.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/message_format.h"
+#include "platform/resource_module.h"
 #include "res/string_ids.h"
+
+namespace {
+
+std::string WriteFailureReason(int error) {
+    switch (error) {
+        case 0: return {};
+        case EROFS: return LoadString(kStrReasonReadOnlyFileSystem);
+        case ENOSPC:
+        case EDQUOT: return LoadString(kStrReasonNoSpace);
+        case EFBIG: return LoadString(kStrReasonFileTooLarge);
+        case EACCES:
+        case EPERM: return LoadString(kStrReasonPermissionDenied);
+        case ENOENT:
+        case ENOTDIR: return LoadString(kStrReasonNoSuchFolder);
+        case EISDIR: return LoadString(kStrReasonIsFolder);
+        default: break;
+    }
+    char buffer[256];
+    return FormatMessageId(kStrReasonSystemError, {error, strerror_r(error, buffer, sizeof buffer)});
+}
+
+}  // namespace
 
 std::optional<std::string> RefusedWriteMessage(WriteFileResult result, const std::string& path) {
     switch (result) {
@@ -18,4 +44,9 @@ std::optional<std::string> RefusedWriteMessage(WriteFileResult result, const std
         case WriteFileResult::kWriteFailed: break;
     }
     return std::nullopt;
+}
+
+std::string WithWriteFailureReason(std::string message, int error) {
+    const std::string reason = WriteFailureReason(error);
+    return reason.empty() ? message : message + "\n" + reason;
 }

@@ -9,3 +9,9 @@
 // not write, a link that leads nowhere a file can be made); nothing for the others, whose message is the
 // writer's own (a configuration file, a table file and the profile each say what was not saved).
 std::optional<std::string> RefusedWriteMessage(WriteFileResult result, const std::string& path);
+
+// `message` and, on a line of its own, why the write failed, from the system's error number `error`,
+// in the user's language: the common causes (a read-only file system, a full disk, no permission, no
+// such folder) by a text of their own, any other by its number and the system's description. An error
+// number 0 adds nothing.
+std::string WithWriteFailureReason(std::string message, int error);

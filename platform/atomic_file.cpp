@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <fcntl.h>
 #include <optional>
 #include <set>
@@ -77,6 +78,67 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
+// Reads from `fd` to its end; more than `maxSize` bytes stop the read, as the caller refuses them anyway.
+bool ReadAll(int fd, std::string& data, size_t maxSize) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        data.append(buffer, static_cast<size_t>(n));
+        // A file that grows while it is read, or one whose size is not known beforehand.
+        if (data.size() > maxSize) return true;
+    }
+}
+
+// Records why a write failed, for the caller's message, and passes its result on.
+WriteFileResult Failed(WriteFileResult result, int cause, int* error) {
+    if (error) *error = cause;
+    return result;
+}
+
+// The new content over the file's own bytes from the start, cut to its length and flushed.
+bool Overwrite(int fd, std::string_view content) {
+    return lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, content) &&
+           ftruncate(fd, static_cast<off_t>(content.size())) == 0 && fsync(fd) == 0;
+}
+
+// Writes over the file itself where a new file cannot take its place as the same file: no file can be
+// made in its folder, or not with its owner and group. Its old content is read first and put back when
+// the write stops part-way (a full disk): the new bytes went over the old ones, whose room is still the
+// file's, so the old ones fit again.
+WriteFileResult WriteInPlace(const std::string& target, std::string_view content, int* error) {
+    const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return Failed(WriteFileResult::kOpenFailed, errno, error);
+    std::string old;
+    if (!ReadAll(fd, old, std::numeric_limits<size_t>::max())) {
+        const int cause = errno;
+        close(fd);
+        return Failed(WriteFileResult::kOpenFailed, cause, error);
+    }
+    if (!Overwrite(fd, content)) {
+        const int cause = errno;
+        (void)Overwrite(fd, old);
+        close(fd);
+        return Failed(WriteFileResult::kWriteFailed, cause, error);
+    }
+    if (close(fd) != 0) return Failed(WriteFileResult::kWriteFailed, errno, error);
+    return WriteFileResult::kOk;
+}
+
+// Gives the new file the target's owner and group, as far as this user may: the superuser any, another
+// user only a group of theirs. Whether it may is known by trying.
+bool TakeIdentity(int fd, const struct stat& target) {
+    struct stat made;
+    if (fstat(fd, &made) != 0) return false;
+    if (made.st_uid == target.st_uid && made.st_gid == target.st_gid) return true;
+    const uid_t owner = made.st_uid == target.st_uid ? static_cast<uid_t>(-1) : target.st_uid;
+    return fchown(fd, owner, target.st_gid) == 0;
+}
+
 // Creates a file of a fresh name and the permission bits `mode` (less the umask) in `folder`; O_EXCL
 // makes sure no existing file is reused. The name does not grow with the target's, so a target whose
 // name is near the length limit can be saved too.
@@ -125,29 +187,45 @@ WriteFileResult CheckWritable(const std::string& path, std::string* target) {
     return MayWrite(end) ? WriteFileResult::kOk : WriteFileResult::kNotWritable;
 }
 
-WriteFileResult WriteFileAtomic(const std::string& path, std::string_view content) {
+WriteFileResult WriteFileAtomic(const std::string& path, std::string_view content, int* error) {
     std::string target;
     if (const WriteFileResult check = CheckWritable(path, &target); check != WriteFileResult::kOk)
         return check;
     const std::string folder = FolderOf(target);
     struct stat st;
-    const bool exists = stat(target.c_str(), &st) == 0;
+    // A folder or a device at the path is no file whose identity the new one could take.
+    const bool exists = stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     // A private file's new content must never stand in a file others may read, not even before the
     // mode is copied: the temporary is made no more open than the target.
     std::string tempPath;
     const int fd = CreateTemporary(folder, exists ? st.st_mode & 0777 : 0666, tempPath);
-    if (fd < 0) return WriteFileResult::kOpenFailed;
-
-    bool ok = WriteAll(fd, content);
-    // After the write, which takes away the set-user and set-group bits, and whole, as the umask may
-    // have narrowed the bits the file was made with.
-    if (ok && exists) ok = fchmod(fd, st.st_mode & 07777) == 0;
-    if (ok) ok = fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (ok) ok = rename(tempPath.c_str(), target.c_str()) == 0;
+    if (fd < 0) {
+        // A folder that takes no new files may still hold files the user may change.
+        if (exists) return WriteInPlace(target, content, error);
+        return Failed(WriteFileResult::kOpenFailed, errno, error);
+    }
+    // Before a byte is written, so that the folder's group, which a set-group-id folder gives the new
+    // file, never reads the content.
+    if (exists && !TakeIdentity(fd, st)) {
+        close(fd);
+        unlink(tempPath.c_str());
+        return WriteInPlace(target, content, error);
+    }
+    int cause = 0;
+    const auto step = [&cause](bool done) {
+        if (!done && cause == 0) cause = errno;
+        return done;
+    };
+    bool ok = step(WriteAll(fd, content));
+    // After the write and the change of owner, which take away the set-user and set-group bits, and
+    // whole, as the umask may have narrowed the bits the file was made with.
+    if (ok && exists) ok = step(fchmod(fd, st.st_mode & 07777) == 0);
+    if (ok) ok = step(fsync(fd) == 0);
+    if (close(fd) != 0) ok = step(false);
+    if (ok) ok = step(rename(tempPath.c_str(), target.c_str()) == 0);
     if (!ok) {
         unlink(tempPath.c_str());
-        return WriteFileResult::kWriteFailed;
+        return Failed(WriteFileResult::kWriteFailed, cause, error);
     }
     SyncFolder(folder);
     return WriteFileResult::kOk;
@@ -166,20 +244,7 @@ ReadFileResult ReadWholeFile(const std::string& path, std::string& content, std:
         return ReadFileResult::kTooLarge;
     }
     std::string data;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        data.append(buffer, static_cast<size_t>(n));
-        // A file that grows while it is read, or one whose size is not known beforehand.
-        if (data.size() > maxSize) break;
-    }
+    const bool ok = ReadAll(fd, data, maxSize);
     close(fd);
     if (!ok) return ReadFileResult::kFailed;
     if (data.size() > maxSize) return ReadFileResult::kTooLarge;

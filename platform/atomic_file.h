@@ -8,7 +8,7 @@
 // How a whole-file write ended. On any failure the file at the target path is as it was before.
 enum class WriteFileResult {
     kOk,
-    kOpenFailed,           // no temporary file could be created beside the target
+    kOpenFailed,           // no file could be created beside the target, nor the target opened
     kWriteFailed,          // writing, flushing, closing or renaming failed
     kNotWritable,          // the file is there but this user may not write it (read-only, another user's)
     kLinkToMissingFolder,  // a symbolic link to a file whose folder is not there (a drive not mounted)
@@ -25,10 +25,13 @@ inline constexpr int kMaxFollowedLinks = 40;
 // target. A symbolic link at `path`, or a chain of them, is followed, so the file it points to is
 // replaced (or made), never the link; a link that cannot be followed to a folder that is there is
 // refused, as the rename would put a plain file in its place; so is a link to a folder. An existing file
-// keeps its permission bits, and its new content never stands in a file more open than it; a new one gets
-// 0666 less the umask. A file the user may not write is refused, though the rename could replace it in a
-// folder the user may write.
-WriteFileResult WriteFileAtomic(const std::string& path, std::string_view content);
+// keeps its permission bits, owner and group, and its new content never stands in a file more open than
+// it; a new one gets 0666 less the umask. Where the new file cannot take the old one's owner and group
+// (another user's file, a group the user is not in), or no file can be made in its folder, the file is
+// written in place instead, and its old content put back when that write fails part-way. A file the
+// user may not write is refused, though the rename could replace it in a folder the user may write.
+// `error`, when given, receives the system's error number of a kOpenFailed or kWriteFailed.
+WriteFileResult WriteFileAtomic(const std::string& path, std::string_view content, int* error = nullptr);
 
 // Where a write to `path` goes: the end of its chain of symbolic links (a relative link counts from the
 // folder it stands in), or the path itself when it is no link. The end need not exist.

@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/atomic_file.h"
 
@@ -43,6 +44,26 @@ Line LineAt(std::string_view text, size_t pos) {
 // Some editors begin a file with a UTF-8 byte-order mark; it belongs to no line.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// A text saved as UTF-16 with its byte-order mark is read as Windows reads it, as text, here the 8-bit
+// text the rest of the program handles: a character up to U+00FF becomes the byte of that value, which
+// shows as the same character; any other, a pair of surrogates included, becomes one '?', as a
+// character its 8-bit code page lacks does on Windows.
+std::string EightBitText(std::string text) {
+    const bool little = text.starts_with("\xFF\xFE");
+    if (!little && !text.starts_with("\xFE\xFF")) return text;
+    std::string out;
+    bool afterHighSurrogate = false;
+    for (size_t i = 2; i + 1 < text.size(); i += 2) {
+        const unsigned first = static_cast<unsigned char>(text[i]);
+        const unsigned second = static_cast<unsigned char>(text[i + 1]);
+        const unsigned unit = little ? first | second << 8 : first << 8 | second;
+        const bool lowSurrogate = unit >= 0xDC00 && unit < 0xE000;
+        if (!(lowSurrogate && afterHighSurrogate)) out += unit <= 0xFF ? static_cast<char>(unit) : '?';
+        afterHighSurrogate = unit >= 0xD800 && unit < 0xDC00;
+    }
+    return out;
+}
+
 size_t FirstLine(std::string_view text) {
     return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
 }
@@ -84,7 +105,7 @@ std::string OneLine(std::string_view s) {
 
 }  // namespace
 
-CIniFile::CIniFile(std::string text) : m_text(std::move(text)) { Index(); }
+CIniFile::CIniFile(std::string text) : m_text(EightBitText(std::move(text))) { Index(); }
 
 // One pass over the text. Only the first section of a name counts, and in it the first line of a name.
 void CIniFile::Index() {
@@ -170,15 +191,18 @@ std::string GetIniString(const std::string& path, std::string_view section, std:
 }
 
 WriteFileResult WriteIniString(const std::string& path, std::string_view section, std::string_view key,
-                               std::string_view value) {
+                               std::string_view value, int* error) {
     // The text to change is read where the write will go, so a link to a file not made yet gives a new
     // file there and one that leads nowhere is refused before anything is read.
     std::string target;
     if (const WriteFileResult check = CheckWritable(path, &target); check != WriteFileResult::kOk)
         return check;
     std::string text;
-    if (ReadWholeFile(target, text) == ReadFileResult::kFailed) return WriteFileResult::kWriteFailed;
+    if (ReadWholeFile(target, text) == ReadFileResult::kFailed) {
+        if (error) *error = errno;
+        return WriteFileResult::kWriteFailed;
+    }
     CIniFile ini(std::move(text));
     ini.SetString(section, key, value);
-    return WriteFileAtomic(target, ini.GetText());
+    return WriteFileAtomic(target, ini.GetText(), error);
 }

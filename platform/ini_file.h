@@ -16,7 +16,10 @@
 // - the first section of a name, and in it the first key of a name, win;
 // - lines whose first character is ';' are comments, a line without '=' is no key, a line "[name"
 //   without ']' no section; lines end in CR LF, LF or a lone CR, the last may lack its end; a UTF-8
-//   byte-order mark at the start is skipped.
+//   byte-order mark at the start is skipped;
+// - a text in UTF-16 (little or big endian) with its byte-order mark is taken as the 8-bit text it reads
+//   as: U+0000 to U+00FF become the byte of that value, every other character '?'. A change writes
+//   that 8-bit text.
 // A change replaces the key's line in place and leaves every other byte as it was; a line holding the
 // key's name alone counts as that key there. A missing key goes after the last entry of its section, a
 // missing section to the end. New lines end in CR LF. Text is bytes: nothing is converted.
@@ -29,6 +32,7 @@ public:
     const std::string& GetText() const { return m_text; }
 
     bool HasSection(std::string_view section) const;
+    bool HasAnySection() const { return !m_sections.empty(); }
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
     // The value, or `def` when there is none, cut to `bufferSize` - 1 bytes as a buffer of that size is.
@@ -75,5 +79,6 @@ std::string GetIniString(const std::string& path, std::string_view section, std:
 // Sets one value in the INI file at `path`, creating the file when it is missing. The file is replaced
 // as a whole and refused as WriteFileAtomic refuses it; it is unchanged unless kOk is returned.
 // kWriteFailed also stands for a file that could not be read, whose other values a write would lose.
+// `error` receives the system's error number of a failure, as WriteFileAtomic gives it.
 WriteFileResult WriteIniString(const std::string& path, std::string_view section, std::string_view key,
-                               std::string_view value);
+                               std::string_view value, int* error = nullptr);

@@ -25,12 +25,12 @@ constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 
 std::string ParamKey(int32_t code) { return "P" + std::to_string(code); }
 
-// A refused write says why; any other failure says that the file was not saved, and where.
-void CheckWritten(WriteFileResult result, const std::string& path) {
+// A refused write says why; any other failure says that the file was not saved, where, and why.
+void CheckWritten(WriteFileResult result, int error, const std::string& path) {
     if (result == WriteFileResult::kOk) return;
     if (const std::optional<std::string> refused = RefusedWriteMessage(result, path))
         throw CPrivateException(*refused);
-    throw CPrivateException(LoadString(kStrParameterSaveFailed) + "\n" + path);
+    throw CPrivateException(WithWriteFailureReason(LoadString(kStrParameterSaveFailed) + "\n" + path, error));
 }
 
 // A file that is missing, unreadable or a folder is reported as such, not read as an empty file whose
@@ -49,8 +49,10 @@ CIniFile ReadConfigFile(const std::string& path) {
 }
 
 // The model code is written last, so a file cut short has settings without it: that file is incomplete,
-// not one of another model. A file with neither section matches no model.
+// not one of another model. A file with sections but neither of ours matches no model; one without any
+// section (an empty file, a text of another kind) is no parameter file at all.
 std::string ModelCodeOf(const CIniFile& ini) {
+    if (!ini.HasAnySection()) throw CPrivateException(kStrNotParameterFile);
     if (ini.HasSection(kSettingSection) && !ini.HasSection(kHeadSection))
         throw CPrivateException(FormatMessageId(kStrParameterFileNoSection, {kHeadSection}));
     if (ini.HasSection(kHeadSection) && !ini.Find(kHeadSection, kModelKey))
@@ -82,7 +84,9 @@ void CParBase::SaveToFile(const std::string& path) const {
     for (int32_t code : GetWalkCodes())
         ini.SetString(kSettingSection, ParamKey(code), FileValue(GetValueString(code)));
     ini.SetString(kHeadSection, kModelKey, GetModelCode());
-    CheckWritten(WriteFileAtomic(path, ini.GetText()), path);
+    int error = 0;
+    const WriteFileResult result = WriteFileAtomic(path, ini.GetText(), &error);
+    CheckWritten(result, error, path);
 }
 
 std::string CParBase::ReadFileModelCode(const std::string& path) { return ModelCodeOf(ReadConfigFile(path)); }
@@ -107,8 +111,10 @@ std::vector<int32_t> CParBase::GetLoadOrder() const {
 }
 
 void CParBase::SaveParam(const std::string& path, int32_t code) const {
-    CheckWritten(WriteIniString(path, kSettingSection, ParamKey(code), FileValue(GetValueString(code))),
-                 path);
+    int error = 0;
+    const WriteFileResult result = WriteIniString(path, kSettingSection, ParamKey(code),
+                                                  FileValue(GetValueString(code)), &error);
+    CheckWritten(result, error, path);
 }
 
 void CParBase::LoadParam(const std::string& path, int32_t code) {

@@ -7,6 +7,7 @@
 #include "link/file_write_failure.h"
 #include "link/private_exception.h"
 #include "platform/atomic_file.h"
+#include "platform/resource_module.h"
 
 std::vector<std::string_view> SplitTableLines(std::string_view content) {
     std::vector<std::string_view> lines;
@@ -45,9 +46,11 @@ std::string ReadTableFile(const std::string& path, unsigned openFailId) {
 
 void WriteTableFile(const std::string& path, const std::string& content, unsigned openFailId,
                     unsigned writeFailId) {
-    const WriteFileResult result = WriteFileAtomic(path, content);
+    int error = 0;
+    const WriteFileResult result = WriteFileAtomic(path, content, &error);
     if (result == WriteFileResult::kOk) return;
     if (const std::optional<std::string> refused = RefusedWriteMessage(result, path))
         throw CPrivateException(*refused);
-    throw CPrivateException(result == WriteFileResult::kOpenFailed ? openFailId : writeFailId);
+    const unsigned failId = result == WriteFileResult::kOpenFailed ? openFailId : writeFailId;
+    throw CPrivateException(WithWriteFailureReason(LoadString(failId), error));
 }

@@ -213,3 +213,60 @@ TEST(AtomicFile, LinksAreWrittenThroughOrRefusedAndLeftAsTheyAre) {
         EXPECT_EQ(CTempFolder::NamesIn(dir / "real"), realNames) << c.name;
     }
 }
+
+// A library of files shared in a group: a save changes the content and nothing else, whichever way it
+// goes (a new file given the old one's group; the file written in place where a new one cannot be given
+// its owner and group, or cannot be made at all). An in-place write that stops part-way puts the old
+// content back. The saver is nobody, a member of the group "office".
+TEST(AtomicFile, ASaveKeepsTheFilesModeOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give files to other users and groups";
+    constexpr gid_t kOffice = 4242, kUsers = 4243;
+    const std::string old(3000, 'o'), written(10000, 'n');
+    const struct Case {
+        const char* name;
+        mode_t folderMode;
+        gid_t folderGroup;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        rlim_t sizeLimit;
+        int error;  // 0: the save succeeds
+    } cases[] = {
+        {"plain folder", 0777, 0, kNobodyId, kOffice, 0640, RLIM_INFINITY, 0},
+        {"set-group-id folder", 02777, kUsers, kNobodyId, kOffice, 0640, RLIM_INFINITY, 0},
+        {"group-shared file of another owner", 0777, 0, 0, kOffice, 0660, RLIM_INFINITY, 0},
+        {"writable file in a folder without write permission", 0755, 0, kNobodyId, kNobodyId, 0644,
+         RLIM_INFINITY, 0},
+        {"in-place write that stops part-way", 0755, 0, kNobodyId, kNobodyId, 0644, 4096, EFBIG},
+    };
+    for (const Case& c : cases) {
+        CTempFolder dir;
+        ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+        const std::string share = dir / "share", path = share + "/f.cfg";
+        ASSERT_EQ(mkdir(share.c_str(), 0), 0);
+        ASSERT_EQ(chown(share.c_str(), 0, c.folderGroup), 0);
+        ASSERT_EQ(chmod(share.c_str(), c.folderMode), 0);
+        WriteBytes(path, old);
+        ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        const std::string ended = RunAsUser(
+            kNobodyId, kNobodyId,
+            [&] {
+                CFileSizeLimit limit(c.sizeLimit);
+                int error = 0;
+                const WriteFileResult result = WriteFileAtomic(path, written, &error);
+                return std::to_string(static_cast<int>(result)) + " " + std::to_string(error);
+            },
+            {kOffice});
+        const WriteFileResult expected = c.error ? WriteFileResult::kWriteFailed : WriteFileResult::kOk;
+        EXPECT_EQ(ended, std::to_string(static_cast<int>(expected)) + " " + std::to_string(c.error))
+            << c.name;
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
+        EXPECT_EQ(st.st_uid, c.owner) << c.name;
+        EXPECT_EQ(st.st_gid, c.group) << c.name;
+        EXPECT_EQ(ReadBytes(path), c.error ? old : written) << c.name;
+        EXPECT_EQ(CTempFolder::NamesIn(share), (std::set<std::string>{"f.cfg"})) << c.name;
+    }
+}

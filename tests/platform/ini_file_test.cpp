@@ -8,6 +8,20 @@
 
 #include "support/temp_folder.h"
 
+namespace {
+
+// `text` in UTF-16 with its byte-order mark, little endian as Notepad's "Unicode" saves it, or big endian.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+}  // namespace
+
 TEST(IniFile, ReadsAsTheWindowsProfileFunctionsDo) {
     struct Case {
         const char* name;
@@ -39,6 +53,9 @@ TEST(IniFile, ReadsAsTheWindowsProfileFunctionsDo) {
         {"lone CR ends the last line", "[SETTING]\r\nA=1\r\nP1=2\r", "P1", 255, "2"},
         {"line without equals is no key", "[SETTING]\r\nP1\r\nP1=4\r\n", "P1", 255, "4"},
         {"unclosed bracket is no section", "[SETTING]\r\n[T\r\nP1=3\r\n", "P1", 255, "3"},
+        {"UTF-16 little endian", Utf16(u"[SETTING]\r\nP1=5\r\n", false), "P1", 255, "5"},
+        {"UTF-16 big endian, Latin-1", Utf16(u" [setting]\nP1 = é\r\n", true), "P1", 255, "\xE9"},
+        {"UTF-16 beyond Latin-1", Utf16(u"[SETTING]\r\nP1=a€😀b", false), "P1", 255, "a??b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CIniFile(c.text).GetString("SETTING", c.key, "<def>", c.size), c.expected) << c.name;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The ordinary user a superuser's child becomes: "nobody", with its group.
 inline constexpr uid_t kNobodyId = 65534;
@@ -16,9 +17,11 @@ inline uid_t ChildUserId() { return geteuid() == 0 ? kNobodyId : geteuid(); }
 
 // Runs `work` in a child process as an ordinary user and gives back the text it returned. The superuser
 // may open and write any file, so its child gives up root's supplementary groups and becomes `uid` and
-// `gid` first; any other user's child stays that user. What goes wrong on the way (no child, root not
-// given up, a throw, an abnormal end) comes back as a text in angle brackets, which no work returns.
-inline std::string RunAsUser(uid_t uid, gid_t gid, const std::function<std::string()>& work) {
+// `gid` first, a member of `groups` besides; any other user's child stays that user. What goes wrong on the
+// way (no child, root not given up, a throw, an abnormal end) comes back as a text in angle brackets, which
+// no work returns.
+inline std::string RunAsUser(uid_t uid, gid_t gid, const std::function<std::string()>& work,
+                             const std::vector<gid_t>& groups = {}) {
     int fds[2];
     if (pipe(fds) != 0) return "<no pipe>";
     const pid_t child = fork();
@@ -30,7 +33,8 @@ inline std::string RunAsUser(uid_t uid, gid_t gid, const std::function<std::stri
     if (child == 0) {
         close(fds[0]);
         std::string text;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
+        if (geteuid() == 0 &&
+            (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
             text = "<still root>";
         } else {
             try {

@@ -95,6 +95,23 @@ TEST(ParBaseFile, ModelMismatchChangesNothing) {
     }
 }
 
+// Saved again on Windows as UTF-16 (Notepad's "Unicode", a PowerShell redirect), a file reads as its text.
+TEST(ParBaseFile, FileInUtf16LoadsAsItsText) {
+    CTempFolder dir;
+    CParTypeV saved;
+    saved.SetValue(51, 5000, false);
+    saved.SaveToFile(dir / "s.cfg");
+    for (const bool bigEndian : {false, true}) {
+        std::string utf16 = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : ReadBytes(dir / "s.cfg"))
+            utf16 += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        WriteBytes(dir / "u.cfg", utf16);
+        CParTypeV loaded;
+        loaded.LoadFromFile(dir / "u.cfg");
+        EXPECT_EQ(Rows(loaded), Rows(saved)) << bigEndian;
+    }
+}
+
 // The model code stands at the end, so a file cut short lacks it: the cause given is what is missing.
 TEST(ParBaseFile, FileCutShortOrTooLargeIsSaidSoAndChangesNothing) {
     CTempFolder dir;
@@ -149,7 +166,8 @@ TEST(ParBaseFile, FileThatCannotBeOpenedIsSaidSoAndChangesNothing) {
     WriteBytes(dir / "head.cfg", "[HEAD]\r\nMODEL=K9U2\r\n");
     EXPECT_EQ(CParBase::ReadFileModelCode(dir / "head.cfg"), "K9U2");
     WriteBytes(dir / "empty.cfg", "");
-    EXPECT_EQ(CParBase::ReadFileModelCode(dir / "empty.cfg"), "");
+    EXPECT_EQ(ThrownMessage([&] { CParBase::ReadFileModelCode(dir / "empty.cfg"); }),
+              "The file holds no configuration: it is not a parameter file.");
 }
 
 TEST(ParBaseFile, InputsOutOfOrderLoadAsTheFileHoldsThem) {
@@ -197,7 +215,7 @@ TEST(ParBaseFile, TextsTheFileWouldTrimOrUnquoteLoadBackAsTheyWere) {
     }
 }
 
-TEST(ParBaseFile, FailedSaveKeepsTheOldFileAndSaysWhere) {
+TEST(ParBaseFile, FailedSaveKeepsTheOldFileAndSaysWhereAndWhy) {
     CTempFolder dir;
     const std::string old = "[SETTING]\r\nP0=2\r\n[HEAD]\r\nMODEL=K9R\r\n";
     WriteBytes(dir / "old.cfg", old);
@@ -205,19 +223,17 @@ TEST(ParBaseFile, FailedSaveKeepsTheOldFileAndSaysWhere) {
         const char* name;
         std::string target;
         rlim_t sizeLimit;
+        const char* reason;
     } cases[] = {
-        {"disk full half-way", dir / "old.cfg", 16},
-        {"vanished folder", dir / "gone/a.cfg", RLIM_INFINITY},
+        {"disk full half-way", dir / "old.cfg", 16, "The file would be larger than the system allows."},
+        {"vanished folder", dir / "gone/a.cfg", RLIM_INFINITY, "The folder does not exist."},
     };
     CParTypeV set;
     for (const auto& c : cases) {
         CFileSizeLimit limit(c.sizeLimit);
-        EXPECT_EQ(ThrownMessage([&] { set.SaveToFile(c.target); }),
-                  "Save parameter file failed.\n" + c.target)
-            << c.name;
-        EXPECT_EQ(ThrownMessage([&] { set.SaveParam(c.target, 51); }),
-                  "Save parameter file failed.\n" + c.target)
-            << c.name;
+        const std::string message = "Save parameter file failed.\n" + c.target + "\n" + c.reason;
+        EXPECT_EQ(ThrownMessage([&] { set.SaveToFile(c.target); }), message) << c.name;
+        EXPECT_EQ(ThrownMessage([&] { set.SaveParam(c.target, 51); }), message) << c.name;
     }
     EXPECT_EQ(ReadBytes(dir / "old.cfg"), old);
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"old.cfg"}));

@@ -87,11 +87,13 @@ TEST(TableFile2, SavesByteExactAndNeverATruncatedFile) {
     table.SetValues(std::vector<double>(300, 1.5));
     {
         CFileSizeLimit limit(64);
-        EXPECT_EQ(ThrownMessage([&] { table.Save(dir / "t.txt"); }), LoadString(30301));
+        EXPECT_EQ(ThrownMessage([&] { table.Save(dir / "t.txt"); }),
+                  LoadString(30301) + "\nThe file would be larger than the system allows.");
     }
     EXPECT_EQ(ReadBytes(dir / "t.txt"), saved);
     EXPECT_EQ(dir.Names(), std::set<std::string>{"t.txt"});
-    EXPECT_EQ(ThrownMessage([&] { table.Save(dir / "gone/t.txt"); }), LoadString(30300));
+    EXPECT_EQ(ThrownMessage([&] { table.Save(dir / "gone/t.txt"); }),
+              LoadString(30300) + "\nThe folder does not exist.");
 }
 
 TEST(TableFile2, RefusesToSaveWhatItsReaderWouldRefuse) {

@@ -75,9 +75,11 @@ TEST(TableFile, SaveWritesCrLfLinesAndNeverATruncatedFile) {
     for (int i = 0; i < 98; ++i) table.Add(i, i);
     {
         CFileSizeLimit limit(64);
-        EXPECT_EQ(ThrownMessage([&] { table.Save(dir / "lin.txt"); }), LoadString(30001));
+        EXPECT_EQ(ThrownMessage([&] { table.Save(dir / "lin.txt"); }),
+                  LoadString(30001) + "\nThe file would be larger than the system allows.");
     }
     EXPECT_EQ(ReadBytes(dir / "lin.txt"), saved);
     EXPECT_EQ(dir.Names(), std::set<std::string>{"lin.txt"});
-    EXPECT_EQ(ThrownMessage([&] { table.Save(dir / "gone/lin.txt"); }), LoadString(30000));
+    EXPECT_EQ(ThrownMessage([&] { table.Save(dir / "gone/lin.txt"); }),
+              LoadString(30000) + "\nThe folder does not exist.");
 }

@@ -386,6 +386,7 @@ TEST_F(MainDialogDeviceTest, InitializeSendsItsSequenceOnlyWhenConfirmedAndClose
 TEST_F(MainDialogDeviceTest, OpenFileTakesOnlyAFileOfAKnownModel) {
     const std::string folder = m_profile.Directory();
     std::ofstream(folder + "/headless.cfg") << "[INPUT]\r\nTYPE=1\r\n";
+    std::ofstream(folder + "/notes.cfg") << "MODEL=K9R\r\n";
     DefaultSet(7)->SaveToFile(folder + "/res.cfg");
     std::string opened;
     CFileDialog::SetHook([&](const CFileDialog::Request& request) -> std::optional<std::string> {
@@ -403,6 +404,12 @@ TEST_F(MainDialogDeviceTest, OpenFileTakesOnlyAFileOfAKnownModel) {
         EXPECT_EQ(boxes.texts, (std::vector<std::string>{"This parameter file is not match this model.",
                                                          "Load parameter file failed."}));
         EXPECT_EQ(dialog.GetFileSideSet(), before);
+
+        boxes.texts.clear();
+        opened = folder + "/notes.cfg";
+        Click(dialog, CVORTDlg::kOpenFile);
+        EXPECT_EQ(boxes.texts, (std::vector<std::string>{LoadString(kStrNotParameterFile),
+                                                         "Load parameter file failed."}));
 
         boxes.texts.clear();
         opened = folder + "/missing.cfg";
