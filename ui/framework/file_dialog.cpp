@@ -91,8 +91,8 @@ std::optional<std::string> AskQt(const CFileDialog::Request& request) {
 
 CFileDialog::CFileDialog(CFileKind kind, bool open, std::string defaultExtension, std::string fileName,
                          unsigned flags, std::string filter)
-    : m_kind(kind), m_request{open,  std::move(defaultExtension), std::move(fileName),
-                              flags, ToNameFilters(filter),       {}} {}
+    : m_kind(kind),
+      m_request{open, std::move(defaultExtension), std::move(fileName), flags, ToNameFilters(filter)} {}
 
 void CFileDialog::SetHook(Hook hook) { TheHook() = std::move(hook); }
 

@@ -33,7 +33,7 @@ public:
         std::string fileName;
         unsigned flags;
         std::string nameFilters;
-        std::string folder;  // where the dialog opens; empty: the working folder
+        std::string folder = {};  // where the dialog opens; empty: the working folder
     };
     using Hook = std::function<std::optional<std::string>(const Request& request)>;
     static void SetHook(Hook hook);
