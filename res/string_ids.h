@@ -130,6 +130,8 @@ enum StringId : unsigned {
     kStrTableSaveEmpty = 30307,
     kStrTableSaveBadStart = 30308,
     kStrTableSaveBadStep = 30309,
+    kStrNotATableFile = 31150,
+    kStrReplaceExistingFile = 31151,
     // Device transfers
     kStrOutputStillHeld = 11030,
     kStrOutputHoldReleased = 11031,

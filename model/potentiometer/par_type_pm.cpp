@@ -1,6 +1,5 @@
 #include "model/potentiometer/par_type_pm.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "model/set/custom_table_title.h"
@@ -172,11 +171,11 @@ void CParTypePM::EditTable(int32_t group, int32_t variant) {
         return;
     }
     if (variant != 0) return;
-    // No range test, as the viewer delivers them; but a table file may hold outputs far outside what a
-    // typed point may take, which the output registers cannot carry. Positions are cut to the whole
-    // percents that a saved file and the device give back, so the table in memory is the one they hold.
+    // No range test, as the viewer delivers them: a point out of range is kept as the file gives it and
+    // named by the download's check, as a typed one would be. Positions are cut to the whole percents
+    // that a saved file and the device give back, so the table in memory is the one they hold.
     EditLinearizer([](double x) { return SnapTrunc(x * 10000.0) / 10000 * 10000; },
-                   [](double y) { return std::clamp(SnapTrunc(y * 10000.0), kPositionLow, kPositionHigh); });
+                   [](double y) { return SnapTrunc(y * 10000.0); });
 }
 
 void CParTypePM::EditTable2(int32_t, int32_t) {}

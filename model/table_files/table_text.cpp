@@ -7,7 +7,15 @@
 #include "link/file_write_failure.h"
 #include "link/private_exception.h"
 #include "platform/atomic_file.h"
+#include "platform/message_format.h"
 #include "platform/resource_module.h"
+#include "res/string_ids.h"
+
+namespace {
+// Far more than the largest table written (300 values of any size); a larger file, or an endless one
+// such as a device, is something else and is not read to its end.
+constexpr std::size_t kMaxTableFileSize = std::size_t{1} << 20;
+}  // namespace
 
 std::vector<std::string_view> SplitTableLines(std::string_view content) {
     std::vector<std::string_view> lines;
@@ -40,8 +48,14 @@ std::optional<double> ScanTableNumber(std::string_view text, std::size_t* consum
 
 std::string ReadTableFile(const std::string& path, unsigned openFailId) {
     std::string content;
-    if (ReadWholeFile(path, content) != ReadFileResult::kOk) throw CPrivateException(openFailId);
-    return content;
+    switch (ReadWholeFile(path, content, kMaxTableFileSize)) {
+        case ReadFileResult::kOk: return content;
+        case ReadFileResult::kTooLarge:
+            throw CPrivateException(FormatMessageId(kStrNotATableFile, {std::to_string(kMaxTableFileSize)}));
+        case ReadFileResult::kMissing:
+        case ReadFileResult::kFailed: break;
+    }
+    throw CPrivateException(openFailId);
 }
 
 void WriteTableFile(const std::string& path, const std::string& content, unsigned openFailId,

@@ -19,7 +19,8 @@ std::string_view TrimLeadingBlanks(std::string_view line);
 // bytes the number took, white space included.
 std::optional<double> ScanTableNumber(std::string_view text, std::size_t* consumed = nullptr);
 
-// Reads the whole file or throws CPrivateException(openFailId).
+// Reads the whole file or throws CPrivateException(openFailId); a file larger than any table file (an
+// endless one too) is refused as no table file after a bounded read.
 std::string ReadTableFile(const std::string& path, unsigned openFailId);
 
 // Replaces the file by `content` as a whole (WriteFileAtomic), so a failed save leaves the old file.

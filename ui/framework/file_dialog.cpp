@@ -4,8 +4,12 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include <filesystem>
+#include <map>
 #include <vector>
 
+#include "platform/message_format.h"
+#include "res/string_ids.h"
 #include "ui/framework/message_box.h"
 
 namespace {
@@ -34,11 +38,61 @@ bool HasExtension(const std::string& path) {
     const std::size_t dot = path.find_last_of('.');
     return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
 }
+
+// The one owner of the name a chosen path is written as: a leading dot starts a hidden name, not an
+// extension, so ".team" becomes ".team.cfg".
+std::string WrittenName(const std::string& chosen, const std::string& defaultExtension) {
+    if (defaultExtension.empty() || HasExtension(chosen)) return chosen;
+    return chosen + "." + defaultExtension;
+}
+
+// The folder of the last file of each kind chosen in this run.
+std::map<CFileKind, std::filesystem::path>& LastFolders() {
+    static std::map<CFileKind, std::filesystem::path> folders;
+    return folders;
+}
+
+// The remembered folder while it is still a folder; otherwise the dialog opens as at first use.
+std::string StartFolder(CFileKind kind) {
+    const auto found = LastFolders().find(kind);
+    std::error_code error;
+    if (found == LastFolders().end() || !std::filesystem::is_directory(found->second, error)) return {};
+    return found->second.string();
+}
+
+void RememberFolder(CFileKind kind, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (!error) LastFolders()[kind] = absolute.parent_path();
+}
+
+bool ReplaceConfirmed(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;
+    const std::string name = std::filesystem::path(path).filename().string();
+    return AfxMessageBox(FormatMessageId(kStrReplaceExistingFile, {name}), MB_YESNO | MB_ICONWARNING) ==
+           IDYES;
+}
+
+std::optional<std::string> AskQt(const CFileDialog::Request& request) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.nameFilters.empty())
+        dialog.setNameFilters(QString::fromStdString(request.nameFilters).split(QStringLiteral(";;")));
+    if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
+    if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+    // The question about an existing file is ours, asked about the name as it will be written.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
 }  // namespace
 
-CFileDialog::CFileDialog(bool open, std::string defaultExtension, std::string fileName, unsigned flags,
-                         std::string filter)
-    : m_request{open, std::move(defaultExtension), std::move(fileName), flags, ToNameFilters(filter)} {}
+CFileDialog::CFileDialog(CFileKind kind, bool open, std::string defaultExtension, std::string fileName,
+                         unsigned flags, std::string filter)
+    : m_kind(kind),
+      m_request{open, std::move(defaultExtension), std::move(fileName), flags, ToNameFilters(filter)} {}
 
 void CFileDialog::SetHook(Hook hook) { TheHook() = std::move(hook); }
 
@@ -65,27 +119,18 @@ std::string CFileDialog::ToNameFilters(const std::string& filter) {
 }
 
 int CFileDialog::DoModal() {
-    std::optional<std::string> chosen;
-    if (TheHook()) {
-        chosen = TheHook()(m_request);
-    } else {
-        QFileDialog dialog(QApplication::activeWindow());
-        dialog.setAcceptMode(m_request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(m_request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        if (!m_request.nameFilters.empty()) {
-            dialog.setNameFilters(QString::fromStdString(m_request.nameFilters).split(QStringLiteral(";;")));
+    for (;;) {
+        m_request.folder = StartFolder(m_kind);
+        const std::optional<std::string> chosen = TheHook() ? TheHook()(m_request) : AskQt(m_request);
+        if (!chosen || chosen->empty()) return IDCANCEL;
+        const std::string path = WrittenName(*chosen, m_request.defaultExtension);
+        // Declining the replacement goes back to the dialog, as the dialog's own question would.
+        if (!m_request.open && (m_request.flags & OFN_OVERWRITEPROMPT) && !ReplaceConfirmed(path)) {
+            m_request.fileName = *chosen;
+            continue;
         }
-        if (!m_request.defaultExtension.empty())
-            dialog.setDefaultSuffix(QString::fromStdString(m_request.defaultExtension));
-        if (!m_request.fileName.empty()) dialog.selectFile(QString::fromStdString(m_request.fileName));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_request.flags & OFN_OVERWRITEPROMPT));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            chosen = dialog.selectedFiles().front().toStdString();
-        }
+        m_path = path;
+        RememberFolder(m_kind, path);
+        return IDOK;
     }
-    if (!chosen || chosen->empty()) return IDCANCEL;
-    m_path = *chosen;
-    if (!m_request.defaultExtension.empty() && !HasExtension(m_path))
-        m_path += "." + m_request.defaultExtension;
-    return IDOK;
 }

@@ -199,7 +199,7 @@ void CVORTDlg::ShowComparison() {
 }
 
 void CVORTDlg::OnBnClickedOpenFile() {
-    CFileDialog dialog(true, "cfg", {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    CFileDialog dialog(CFileKind::kConfiguration, true, "cfg", {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        LoadString(kStrConfigFileFilter));
     if (dialog.DoModal() != IDOK) return;
     const std::string path = dialog.GetPathName();
@@ -220,7 +220,7 @@ void CVORTDlg::OnBnClickedOpenFile() {
 
 void CVORTDlg::OnBnClickedSaveFile() {
     if (!m_fileSet) return;
-    CFileDialog dialog(false, "cfg", {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    CFileDialog dialog(CFileKind::kConfiguration, false, "cfg", {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        LoadString(kStrConfigFileFilter));
     if (dialog.DoModal() != IDOK) return;
     m_fileSet->SaveToFile(dialog.GetPathName());

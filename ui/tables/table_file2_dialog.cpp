@@ -77,7 +77,7 @@ void CTableFile2Dialog::UpdateGraph() {
 }
 
 void CTableFile2Dialog::OnBnClickedOpenFile() {
-    CFileDialog dialog(true, {}, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    CFileDialog dialog(CFileKind::kTable, true, {}, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
     if (dialog.DoModal() != IDOK) return;
     // Into a table of its own: a file that fails to load leaves the shown table as it was.
     CTableFile2 loaded;
@@ -91,6 +91,6 @@ void CTableFile2Dialog::OnBnClickedOpenFile() {
 void CTableFile2Dialog::OnBnClickedSaveFile() {
     // Refused before a name is asked for: a file the program could not open again helps nobody.
     m_table.CheckSavable();
-    CFileDialog dialog(false, {}, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    CFileDialog dialog(CFileKind::kTable, false, {}, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
     if (dialog.DoModal() == IDOK) m_table.Save(dialog.GetPathName());
 }

@@ -123,20 +123,21 @@ TEST(ParTypePMTest, GroupsAndStepTotal) {
     EXPECT_EQ(set.GetValue(CParTypeV::kInput100), 1000000);
 }
 
-TEST(ParTypePMTest, TableEditorKeepsOutputsInRange) {
+// A table file's outputs are kept as given; the download's check names the first one out of range.
+TEST(ParTypePMTest, TableEditorKeepsOutputsAsGiven) {
     CTableServiceStub service;
     CParTypePM set;
-    const std::vector<CTablePoint> answer{{-15.0, -40.0}, {50.29, 50.29}, {115.0, 300.0}};
+    const std::vector<CTablePoint> answer{{-15.0, 10.0}, {50.29, 50.29}, {115.0, 120.0}};
     service.answerPoints = &answer;
     set.EditTable(2, 0);
     ASSERT_EQ(service.shownPoints.size(), 3u);
     EXPECT_EQ(service.shownPoints[1].y, 50.0);
     EXPECT_EQ(set.GetValue(CParTypeV::kPointCount), 3);
-    EXPECT_EQ(set.GetValue(CParTypeV::kPointFirst + 1), -150000);
     EXPECT_EQ(set.GetValue(CParTypeV::kPointFirst + 2), 500000);
     EXPECT_EQ(set.GetValue(CParTypeV::kPointFirst + 3), 502900);
-    EXPECT_EQ(set.GetValue(CParTypeV::kPointFirst + 5), 1150000);
-    EXPECT_EQ(set.PositionToOutputRegister(-150000), 4000);
+    EXPECT_EQ(set.GetValue(CParTypeV::kPointFirst + 5), 1200000);
+    set.SetValue(CParTypeV::kLinearization, 1, false);
+    EXPECT_EQ(ThrownMessage([&] { set.CheckValues(); }), "Y[2] should be a from -15.0000 to 115.0000. ");
 
     // Cancelling changes nothing, even for points loaded out of range.
     set.SetValue(CParTypeV::kPointFirst + 5, 5000000, false);

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "model/table_files/table_file2.h"
 #include "platform/resource_module.h"
 #include "support/temp_folder.h"
 #include "support/thrown_message.h"
@@ -59,6 +60,12 @@ TEST(TableFile, LoadFollowsTheFileGrammar) {
         EXPECT_EQ(PointsOf(table), c.points) << c.name;
     }
     EXPECT_EQ(ThrownMessage([&] { CTableFile().Load(dir / "missing.txt"); }), LoadString(30000));
+    // An endless source is read no further than a table file can reach.
+    const std::string notATable =
+        "The file is not a table file: it is larger than any table file can be (at "
+        "most 1048576 bytes) and was not read.";
+    EXPECT_EQ(ThrownMessage([&] { CTableFile().Load("/dev/zero"); }), notATable);
+    EXPECT_EQ(ThrownMessage([&] { CTableFile2().Load("/dev/zero"); }), notATable);
 }
 
 TEST(TableFile, SaveWritesCrLfLinesAndNeverATruncatedFile) {

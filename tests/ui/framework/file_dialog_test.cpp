@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
+#include "support/temp_folder.h"
 #include "ui/framework/message_box.h"
+#include "ui/ui_test_support.h"
+
+namespace {
+constexpr const char* kConfigFilter = "Configuration File (*.cfg)|*.cfg||";
+}
 
 TEST(FileDialog, FilterStringsBecomeNameFilters) {
     const std::pair<const char*, const char*> cases[] = {
@@ -31,10 +38,74 @@ TEST(FileDialog, TheDefaultExtensionIsAddedOnlyToANameWithoutOne) {
             EXPECT_EQ(request.nameFilters, "Configuration File (*.cfg)");
             return answer;
         });
-        CFileDialog dialog(false, "cfg", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                           "Configuration File (*.cfg)|*.cfg||");
+        CFileDialog dialog(CFileKind::kConfiguration, false, "cfg", "",
+                           OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kConfigFilter);
         EXPECT_EQ(dialog.DoModal(), expected.first);
         EXPECT_EQ(dialog.GetPathName(), expected.second);
     }
+    CFileDialog::SetHook(nullptr);
+}
+
+// The question names the file the save writes; declining it goes back to the dialog.
+TEST(FileDialog, ASaveAsksAboutTheNameItWrites) {
+    const CTempFolder dir;
+    WriteBytes(dir / ".team.cfg", "kept");
+    WriteBytes(dir / "plant.cfg", "kept");
+    const struct Case {
+        const char* typed;
+        int answer;
+        const char* written;  // empty: cancelled when the dialog comes back
+        const char* asked;    // empty: no question
+    } cases[] = {
+        {".team", IDYES, ".team.cfg", ".team.cfg"},
+        {"plant", IDYES, "plant.cfg", "plant.cfg"},
+        {".team", IDNO, "", ".team.cfg"},
+        {"new", IDNO, "new.cfg", ""},
+    };
+    for (const Case& c : cases) {
+        int shown = 0;
+        CFileDialog::SetHook([&](const CFileDialog::Request&) -> std::optional<std::string> {
+            if (shown++ > 0) return std::nullopt;
+            return dir / c.typed;
+        });
+        CMessageBoxRecorder boxes(c.answer);
+        CFileDialog dialog(CFileKind::kConfiguration, false, "cfg", "",
+                           OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kConfigFilter);
+        EXPECT_EQ(dialog.DoModal(), *c.written ? IDOK : IDCANCEL) << c.typed;
+        EXPECT_EQ(dialog.GetPathName(), *c.written ? dir / c.written : "") << c.typed;
+        EXPECT_EQ(boxes.texts, *c.asked
+                                   ? std::vector<std::string>{std::string(c.asked) +
+                                                              " already exists.\nDo you want to replace it?"}
+                                   : std::vector<std::string>{})
+            << c.typed;
+        EXPECT_EQ(shown, *c.written ? 1 : 2) << c.typed;
+    }
+    CFileDialog::SetHook(nullptr);
+}
+
+TEST(FileDialog, EachKindOpensInTheFolderOfItsLastFile) {
+    const CTempFolder dir;
+    std::filesystem::create_directories(dir / "configs");
+    std::filesystem::create_directories(dir / "tables");
+    std::vector<std::string> folders;
+    std::string answer;
+    CFileDialog::SetHook([&](const CFileDialog::Request& request) -> std::optional<std::string> {
+        folders.push_back(request.folder);
+        return answer;
+    });
+    const auto choose = [&](CFileKind kind, bool open, const std::string& path) {
+        answer = path;
+        CFileDialog(kind, open).DoModal();
+    };
+    choose(CFileKind::kConfiguration, true, dir / "configs/a.cfg");
+    choose(CFileKind::kTable, false, dir / "tables/t.txt");
+    choose(CFileKind::kConfiguration, false, dir / "b.cfg");
+    choose(CFileKind::kTable, true, dir / "tables/u.txt");
+    choose(CFileKind::kConfiguration, true, dir / "b.cfg");
+    // A folder removed since opens the dialog where it opened at first.
+    std::filesystem::remove(dir / "tables");
+    choose(CFileKind::kTable, true, dir / "t.txt");
+    EXPECT_EQ(std::vector<std::string>(folders.begin() + 2, folders.end()),
+              (std::vector<std::string>{dir / "configs", dir / "tables", dir.Path(), ""}));
     CFileDialog::SetHook(nullptr);
 }

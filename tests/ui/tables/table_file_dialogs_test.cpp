@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -175,9 +176,18 @@ TEST_F(TableFileDialogTest, ABadFileShowsItsMessageAndChangesNothing) {
     EXPECT_EQ(boxes.texts, (std::vector<std::string>{LoadString(30302), LoadString(30002)}));
 }
 
-TEST_F(TableFileDialogTest, AnOrderWarningIsShownAndTheFileStillApplies) {
-    CMessageBoxRecorder boxes;
-    m_paths = {Write("order.txt", "Minimum Temperature = 0\nStep = 10\n{\n100\n120\n110\n}\n")};
+// The warnings come one at a time, first bad line first: each box runs the events as its own loop does,
+// and the next opens only when it is closed.
+TEST_F(TableFileDialogTest, OrderWarningsComeOneAfterAnotherAndTheFileStillApplies) {
+    int open = 0;
+    int mostOpen = 0;
+    CMessageBoxRecorder boxes([&](const std::string&) {
+        mostOpen = std::max(mostOpen, ++open);
+        QCoreApplication::processEvents();
+        --open;
+        return IDOK;
+    });
+    m_paths = {Write("order.txt", "Minimum Temperature = 0\nStep = 10\n{\n100\n120\n110\n105\n}\n")};
     CTableFile2 table = Custom(0, 10, {100, 110});
     CTableFile2Dialog dialog;
     ShowTable(dialog, table, 0, [&] {
@@ -186,9 +196,11 @@ TEST_F(TableFileDialogTest, AnOrderWarningIsShownAndTheFileStillApplies) {
         QCoreApplication::processEvents();
         dialog.DispatchCommand(IDOK);
     });
-    EXPECT_EQ(table.GetValues(), (std::vector<double>{100, 120, 110}));
-    ASSERT_EQ(boxes.texts.size(), 1U);
-    EXPECT_EQ(boxes.texts[0], "Invalid resistance value order in the RTD file.(line 6)");
+    EXPECT_EQ(table.GetValues(), (std::vector<double>{100, 120, 110, 105}));
+    EXPECT_EQ(boxes.texts,
+              (std::vector<std::string>{"Invalid resistance value order in the RTD file.(line 6)",
+                                        "Invalid resistance value order in the RTD file.(line 7)"}));
+    EXPECT_EQ(mostOpen, 1);
 }
 
 TEST_F(TableFileDialogTest, TheLinearizationTableIsPlottedInAFixedRangeAndSavedAsShown) {
