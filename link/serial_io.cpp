@@ -165,6 +165,10 @@ void CSerialIO::Configure(unsigned baudRate, int32_t byteSize, int32_t parity, i
         cfgetispeed(&check) != speed || cfgetospeed(&check) != speed) {
         throw CPrivateException(kStrPortSettingsFailed);
     }
+    const unsigned bits = 1 + static_cast<unsigned>(byteSize) +
+                          (parity != CComSettings::kParityNone ? 1 : 0) +
+                          (stopBits == CComSettings::kTwoStopBits ? 2 : 1);
+    m_characterTime = std::chrono::microseconds((bits * 1000000 + baudRate - 1) / baudRate);
     // A pty has no modem lines; its refusal is of no consequence.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(m_fd, TIOCMBIC, &lines);
@@ -251,9 +255,10 @@ void CSerialIO::ThrowLineLost() {
 }
 
 std::string CSerialIO::ReadLine() {
-    // One deadline for the whole line: a line that sends bytes but never ends would otherwise hold the
-    // reader for a time-out per byte.
-    const auto deadline = FirstByteDeadline();
+    // One deadline for the whole line, so that a line that sends bytes but never ends cannot hold the
+    // reader for a time-out per byte. Each byte lengthens it by one character time only, at most by as
+    // many as the longest line holds.
+    auto deadline = FirstByteDeadline();
     std::string line;
     for (;;) {
         uint8_t byte = 0;
@@ -263,6 +268,7 @@ std::string CSerialIO::ReadLine() {
         // A device that streams without ever ending the line must not grow it without bound.
         if (line.size() >= kMaxLineLength) throw CPrivateException(kStrReplyTimeout);
         line.push_back(static_cast<char>(byte));
+        deadline += m_characterTime;
     }
 }
 

@@ -46,8 +46,10 @@ public:
     // A port that reports a hang-up or an I/O error throws 307 at once, here and in every later read or
     // write until the port is opened again.
     unsigned Read(uint8_t* buffer, unsigned count);
-    // Bytes up to a carriage return, which is dropped; 300 when the whole line has not come within the
-    // read time-out or it grows beyond kMaxLineLength.
+    // Bytes up to a carriage return, which is dropped. The read time-out runs until the line's end, and
+    // every byte received lengthens it by the time one character takes at the line's speed: a reply that
+    // starts in time is read whole, one that trickles more slowly still runs out. 300 when the line has
+    // not ended by then or it grows beyond kMaxLineLength.
     std::string ReadLine();
     // Writes every byte and waits until they are sent. Nothing is written once aborted or closed.
     void Write(const void* data, std::size_t size);
@@ -86,6 +88,8 @@ private:
 
     int m_fd = -1;
     unsigned m_readTotalTimeout = 1000;
+    // One character (start, data, parity and stop bits) at the configured speed.
+    std::chrono::microseconds m_characterTime{0};
     std::string m_portPath;
     CComSettings m_settings;
     int m_wakeFd = -1;

@@ -144,6 +144,8 @@ enum StringId : unsigned {
     kStrDownloadHoldsOutputPort = 11038,
     kStrLoopTestHoldsOutputPort = 11039,
     kStrDownloadCut = 11040,
+    kStrTeachZeroNotTaken = 31200,  // a teach request the device was lost before
+    kStrTeachFullNotTaken = 31201,
     // User profile
     kStrProfileNotSaved = 30400,
     kStrProfileNotRead = 30401,

@@ -13,7 +13,9 @@
 #include "model/potentiometer/par_type_pm.h"
 #include "platform/c_number.h"
 #include "platform/exception.h"
+#include "platform/resource_module.h"
 #include "platform/timing.h"
+#include "res/string_ids.h"
 
 namespace {
 constexpr unsigned kMessageBoxExclamation = 0x30;
@@ -84,8 +86,17 @@ CCalibInfo CDeviceInterface::GetCalibInfo() const {
 
 void CDeviceInterface::ReplaceSet(const CParBase& source) { m_par = source.Clone(); }
 
+void CDeviceInterface::TellTeachNotTaken(bool full) {
+    NotifyUser(LoadString(full ? kStrTeachFullNotTaken : kStrTeachZeroNotTaken), kMessageBoxExclamation);
+}
+
+void CDeviceInterface::LoseTeachRequests() {
+    if (m_calib.zeroRequest.Exchange(false)) TellTeachNotTaken(false);
+    if (m_calib.fullRequest.Exchange(false)) TellTeachNotTaken(true);
+}
+
 void CDeviceInterface::SetIdentified(bool identified) {
-    if (!identified) DropTeachRequests();
+    if (!identified) LoseTeachRequests();
     m_par->SetOnline(identified);
     m_identified.store(identified);
 }
@@ -131,7 +142,7 @@ void CDeviceInterface::ResetAfterFailure() {
 
 void CDeviceInterface::Identify(CModbusInterface& modbus, std::unique_lock<std::recursive_mutex>& lock) {
     // A request made for the device identified before must not reach the one that answers now.
-    DropTeachRequests();
+    LoseTeachRequests();
     lock.lock();
     // A line that hung up stays dead until opened again, and a replugged adapter may sit behind the
     // same path as a new device node.

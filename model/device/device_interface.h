@@ -90,12 +90,14 @@ public:
     // Asks the next live poll of the potentiometer model to take the present position as 0 % (or 100 %).
     void RequestTeachZero() { m_calib.zeroRequest = true; }
     void RequestTeachFull() { m_calib.fullRequest = true; }
-    // Forgets the teach requests that wait: the page that made them is disabled or the device they were
-    // meant for is gone. Losing the identification, and identifying anew, do it as well.
+    // Forgets the teach requests that wait, without a word: the page that made them is disabled.
     void DropTeachRequests() {
         m_calib.zeroRequest = false;
         m_calib.fullRequest = false;
     }
+    // Tells the user that the 0 % (or 100 %) point was not taken: the device the request was meant for
+    // was lost before a poll carried it out.
+    static void TellTeachNotTaken(bool full);
     // True while a teach request waits for the poll.
     bool IsTeachPending() const { return m_calib.zeroRequest || m_calib.fullRequest; }
 
@@ -117,6 +119,8 @@ private:
                const std::string& value);
     void ReadBackAdjust(CModbusInterface& modbus, int32_t channelCount);
     void SetIdentified(bool identified);
+    // Losing the identification, and identifying anew, drop the requests that wait, and say so.
+    void LoseTeachRequests();
     void ResetAfterFailure();
 
     mutable std::mutex m_recordMutex;  // the records' plain fields

@@ -80,7 +80,7 @@ constexpr int32_t kMaxResistance = 300000000;  // 30000 Ohm
 CParTypeR::CParTypeR(int32_t typeId) : CParCustomTable(0xF7, 0) {
     SetTypeId(typeId);
     SetModelCode(typeId == kTypeUniversalRtd ? "K9U1" : "K9R");
-    m_model = "K9R";
+    m_model = typeId == kTypeUniversalRtd ? "K9U" : "K9R";
     ClearInputTypeRanges();
     for (int32_t t = 0; t < kInputTypeCount; ++t) SetInputTypeRange(t, kInputTypes[t].range);
     SetDefTable(kDefTable);

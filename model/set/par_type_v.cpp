@@ -252,19 +252,19 @@ void CParTypeV::SetValue(int32_t code, int32_t value, bool check) {
             if (check) CheckRange(code, value, 2, kMaxPoints);
             m_pointCount = value;
             return;
-        case kHardware: {
-            // One unsigned 16-bit register holds it. Its display text is the stored value, so the message
-            // names the limits by their number texts.
-            constexpr int32_t kHighest = std::numeric_limits<uint16_t>::max();
-            if (check && (value < 0 || value > kHighest))
-                throw CPrivateException(FormatMessageId(
-                    kStrValueRange,
-                    {GetParamName(code), FormatRawValue(code, 0), FormatRawValue(code, kHighest)}));
+        case kHardware:
+            if (check && (value < 0 || value > std::numeric_limits<uint16_t>::max())) RefuseHardware();
             m_hardware = value;
             return;
-        }
         default: return;
     }
+}
+
+void CParTypeV::RefuseHardware() const {
+    // Its display text is the stored value, so the message names the limits by their number texts.
+    throw CPrivateException(
+        FormatMessageId(kStrValueRange, {GetParamName(kHardware), FormatRawValue(kHardware, 0),
+                                         FormatRawValue(kHardware, std::numeric_limits<uint16_t>::max())}));
 }
 
 void CParTypeV::EditLinearizer(int32_t (*toX)(double), int32_t (*toY)(double)) {

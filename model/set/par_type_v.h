@@ -195,6 +195,8 @@ protected:
     void CheckChoice(int32_t code, int32_t value) const;
     // Throws the range message of the input type unless the range tables hold the type.
     void CheckInputType(int32_t value) const;
+    // Throws the range message of the hardware version, which one unsigned 16-bit register holds.
+    [[noreturn]] void RefuseHardware() const;
 
     // The number of a text as sscanf reads it (ParseDoubleOrZero): 0 when there is none or it is nan.
     static double ParseNumber(std::string_view text);
@@ -261,7 +263,7 @@ protected:
     // Characters the device's registers hold of the tag, model text or serial number.
     static size_t TextLength(int32_t code);
 
-    // The model text as it leaves the set: the universal model's input kinds always report "K9U".
+    // The model text as the set shows it: the universal model's input kinds always show "K9U".
     std::string GetModelText() const;
 
     int32_t m_inputType = 0;

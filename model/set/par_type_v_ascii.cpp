@@ -112,7 +112,7 @@ void CParTypeV::WriteParamAscii(CCommInterface& comm, int32_t code) {
         case kSerial:
             comm.SelectGroup(CCommInterface::kGroupFactory);
             comm.SelectItem(kItemIdentity);
-            Exchange(comm, (code == kModel ? "D0" + GetModelText() : "D3" + m_serial) + "\r");
+            Exchange(comm, (code == kModel ? "D0" + m_model : "D3" + m_serial) + "\r");
             comm.SelectGroup(CCommInterface::kGroupSettings);
             return;
         default: return;
@@ -244,8 +244,9 @@ void CParTypeV::UploadAscii(CCommInterface& comm, int32_t part) {
             SetStatus(static_cast<uint32_t>(*status));
         comm.SelectGroup(CCommInterface::kGroupSettings);
         comm.SelectItem(kItemIdentity);
-        m_tag = std::string(ReplyTail(Exchange(comm, "D6\r"), 1));
-        m_serial = std::string(ReplyTail(Exchange(comm, "D3\r"), 1));
+        // Cut to what the registers hold, as a file load cuts them, so that the set and its file agree.
+        m_tag = AcceptedText(kTag, std::string(ReplyTail(Exchange(comm, "D6\r"), 1)), false);
+        m_serial = AcceptedText(kSerial, std::string(ReplyTail(Exchange(comm, "D3\r"), 1)), false);
         if (const auto date = ParseInt32Checked(ReplyTail(Exchange(comm, "D5\r"), 1))) m_date = *date;
     }
 }

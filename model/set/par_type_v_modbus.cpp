@@ -121,10 +121,11 @@ void CParTypeV::ParamToRegisters(int32_t code) {
         }
         default: break;
     }
-    // Identity travels to the device only in the administrator mode.
+    // Identity travels to the device only in the administrator mode. The model text goes as it was typed
+    // or loaded: "K9U" is only how the universal kinds show and read it back.
     if (!IsAdminMode()) return;
     switch (code) {
-        case kModel: SetRegisterText(kRegModel, kModelLength, GetModelText()); return;
+        case kModel: SetRegisterText(kRegModel, kModelLength, m_model); return;
         case kSerial: SetRegisterText(kRegSerial, kSerialLength, m_serial); return;
         case kHardware: SetRegisterLow(kRegHardware, m_hardware); return;
         default: return;

@@ -74,6 +74,16 @@ std::string FirstCharacters(const std::string& text, size_t count) {
 
 constexpr unsigned kMessageBoxExclamation = 0x30;
 
+// A whole number and nothing else, blanks around it and a sign allowed: "1O", "12.5" and an empty field
+// are none.
+bool IsWholeNumber(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    if (text.front() == '+' || text.front() == '-') text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string CParTypeV::GetParamName(int32_t code) const {
@@ -144,7 +154,11 @@ std::string CParTypeV::GetValueString(int32_t code) const {
 }
 
 void CParTypeV::SetValueFromString(int32_t code, const std::string& text, bool check) {
-    if (IsIntegerCode(code)) return SetValue(code, ParseInt32(text), check);
+    if (IsIntegerCode(code)) {
+        // A typed hardware version is the number typed, not its leading digits as a file's text is read.
+        if (check && code == kHardware && !IsWholeNumber(text)) RefuseHardware();
+        return SetValue(code, ParseInt32(text), check);
+    }
     switch (code) {
         case kOutputFineZero: return SetValue(code, ParseScaled(text, 100.0), check);
         case kTag: m_tag = AcceptedText(code, text, check); return;

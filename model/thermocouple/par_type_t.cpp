@@ -104,7 +104,7 @@ CParTypeT::CParTypeT(int32_t typeId) : CParCustomTable(0xF0, 0) {
     const bool universal = typeId == kTypeUniversalTc;
     SetTypeId(universal ? kTypeUniversalTc : kTypeThermocouple);
     SetModelCode(universal ? "K9U0" : "K9TS");
-    m_model = "K9TS";
+    m_model = universal ? "K9U" : "K9TS";
     ClearInputTypeRanges();
     for (int32_t t = 0; t < kInputTypes; ++t) {
         const TypeRow& row = kTypeRows[t];

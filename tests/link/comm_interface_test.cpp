@@ -14,7 +14,8 @@
 namespace {
 class CommTest : public ScaledTiming {
 protected:
-    explicit CommTest(unsigned divisor = 100) : ScaledTiming(divisor), m_ascii(SimSettings(m_sim)) {}
+    // At the program's line speed, which sets how long a reply's bytes may take.
+    explicit CommTest(unsigned divisor = 100) : ScaledTiming(divisor), m_ascii(ProgramLineSettings(m_sim)) {}
     void SetUp() override {
         ScaledTiming::SetUp();
         OpenPort(m_ascii.GetSerial());
@@ -93,6 +94,7 @@ TEST_F(CommTest, BadRepliesAreReported) {
         SimFault fault;
         std::function<void(CCommInterface&)> exchange;
         const char* message;
+        long long atLeastMs = 0;
     };
     const auto group = [](CCommInterface& a) { a.SelectGroup(1); };
     const auto read = [](CCommInterface& a) { a.ReadItem(1); };
@@ -109,10 +111,17 @@ TEST_F(CommTest, BadRepliesAreReported) {
         {"line never ended", 1, SimFault::ShortFrame(1), read, "Receive command response timeout."},
         {"write refused", 0, Reply("E\r"), store, "The device refused the command DL1.5."},
         {"write answered empty", 0, Reply("\r"), store, "The device refused the command DL1.5."},
-        // Bytes every 20 ms for 4 s, never a carriage return; they go on until the hang-up ends them.
+        // "Denter item number" begun 950 ms into 1000 ms, one byte per character time (11 bits at 1200
+        // bit/s): read, although it ends some 175 ms past the time-out.
+        {"reply begun late, paced at the line's speed", 0,
+         SimFault::Paced(std::chrono::milliseconds(950), std::chrono::microseconds(11 * 1000000 / 1200)),
+         group, "no failure", 950 + 18 * 11 * 1000 / 1200},
+        // Bytes every 20 ms for 4 s, never a carriage return; they go on until the hang-up ends them. Each
+        // lengthens the 200 ms by one character time (9.2 ms at 1200 bit/s), so the line runs out after
+        // about 370 ms.
         {"line chattering", 0,
          SimFault::Chatter(std::vector<uint8_t>(200, 'x'), std::chrono::milliseconds(20)), briefly,
-         "Receive command response timeout."},
+         "Receive command response timeout.", 200},
         // Last: the line stays down.
         {"hang-up", 0, SimFault::HangUp(), group,
          "Communication port SIM was disconnected or stopped working."},
@@ -125,6 +134,7 @@ TEST_F(CommTest, BadRepliesAreReported) {
         const Stopwatch watch;
         EXPECT_EQ(FailureOf([&] { c.exchange(m_ascii); }), c.message) << c.name;
         EXPECT_LT(watch.Ms(), bound.count()) << c.name;
+        EXPECT_GE(watch.Ms(), c.atLeastMs) << c.name;
     }
 }
 

@@ -527,6 +527,14 @@ void CSimDevice::Reply(std::vector<uint8_t> reply, const SimFault* fault, bool m
                 for (const uint8_t byte : fault->bytes) m_pending.push_back({due += fault->delay, {byte}});
                 reply.clear();
                 break;
+            case ESimFault::Paced:
+                due += fault->delay;
+                for (const uint8_t byte : reply) {
+                    m_pending.push_back({due, {byte}});
+                    due += fault->interval;
+                }
+                reply.clear();
+                break;
             case ESimFault::Precede:
                 m_pending.push_back({due, fault->bytes});
                 due += fault->delay;

@@ -41,6 +41,7 @@ enum class ESimFault : uint8_t {
     Precede,     // `bytes` go out at once and the reply `delay` later, as a frame of another device would
     HangUp,      // the device closes its side of the line `delay` after the request instead of replying
     Chatter,     // `bytes` go out one at a time, `delay` apart, instead of the reply
+    Paced,       // the reply leaves `delay` after the request, a byte every `interval`
 };
 
 struct SimFault {
@@ -48,6 +49,7 @@ struct SimFault {
     uint8_t exceptionCode = 2;
     size_t trim = 1;
     std::chrono::milliseconds delay{0};
+    std::chrono::microseconds interval{0};
     std::vector<uint8_t> bytes;
 
     static SimFault Make(ESimFault kind) {
@@ -97,6 +99,12 @@ struct SimFault {
         SimFault fault = Make(ESimFault::Chatter);
         fault.bytes = std::move(bytes);
         fault.delay = interval;
+        return fault;
+    }
+    static SimFault Paced(std::chrono::milliseconds delay, std::chrono::microseconds interval) {
+        SimFault fault = Make(ESimFault::Paced);
+        fault.delay = delay;
+        fault.interval = interval;
         return fault;
     }
 };

@@ -23,7 +23,11 @@ void CCalibInputPage::UpdateFromDevice(const CCalibInfo& info, CDeviceInterface*
     EnableDlgItem(kCalib0, !pending && can);
     EnableDlgItem(kCalib100, !pending && can);
     if (!can) {
-        // A request outlives neither the page's being usable nor the device.
+        // A request outlives neither the page's being usable nor the device; one the device was lost
+        // before is not dropped without a word.
+        const bool deviceLost = devif == nullptr || !info.available;
+        if (m_request0 && deviceLost) CDeviceInterface::TellTeachNotTaken(false);
+        if (m_request100 && deviceLost) CDeviceInterface::TellTeachNotTaken(true);
         m_request0 = false;
         m_request100 = false;
         if (devif != nullptr) devif->DropTeachRequests();

@@ -165,7 +165,7 @@ TEST_F(AsciiTransferTest, FineAdjustUploadKeepsWhatShortRepliesLack) {
     }
 }
 
-TEST_F(AsciiTransferTest, IdentityUploadEmptiesTextsButKeepsNumbers) {
+TEST_F(AsciiTransferTest, IdentityUploadCutsOrEmptiesTextsButKeepsNumbers) {
     const struct {
         const char* tag;
         const char* serial;
@@ -177,6 +177,8 @@ TEST_F(AsciiTransferTest, IdentityUploadEmptiesTextsButKeepsNumbers) {
         {"", "", "", "", "", 1234},
         {"D", "D", "D", "", "", 1234},
         {"DTAG-1", "DSN7", "D131793671", "TAG-1", "SN7", 131793671},
+        // Longer than the registers hold: cut as a file load cuts them.
+        {"DTAG-0123456789ABCD", "DSN-1234567", "D", "TAG-0123456789AB", "SN-12345", 1234},
     };
     m_sim.SetItem(1, 4, "12.5000");
     m_sim.SetItem(1, 5, " 50.0000 ");

@@ -42,8 +42,9 @@ TEST_F(DeviceListTest, ACommitWritesTheValuesRegistersAndReadsThemBack) {
     EXPECT_EQ(f.ValueCell(CParTypeV::kDamping), f.set.FormatValue(CParTypeV::kDamping, 120000, true));
 }
 
-// Administrator mode: what the identity registers cannot hold is refused and nothing is written.
-TEST_F(DeviceListTest, IdentityValuesTheRegistersCannotHoldAreRefusedUnwritten) {
+// Administrator mode: what the identity registers cannot hold is refused and nothing is written; what
+// they can is written as typed.
+TEST_F(DeviceListTest, IdentityValuesAreWrittenAsTypedOrRefusedUnwritten) {
     const AdminModeScope admin(true);
     f.List().SetParameterSet(&f.set, kGroupDeviceInfo);
     f.List().Refresh();
@@ -57,14 +58,24 @@ TEST_F(DeviceListTest, IdentityValuesTheRegistersCannotHoldAreRefusedUnwritten) 
         std::string refusal;  // empty: accepted, and `reg` holds `written`
         int reg;
         uint16_t written;
+        const char* shown = nullptr;  // when accepted; null: as typed
+        int32_t typeId = kTypeRtd;
     } cases[] = {
-        {62004, "99999999", range, 1064, 0},        {62004, "-1", range, 1064, 0},
-        {62004, "65535", "", 1064, 65535},          {62002, "日本", "Model" + ascii, 1042, 0},
+        {62004, "99999999", range, 1064, 0},
+        {62004, "-1", range, 1064, 0},
+        {62004, "1O", range, 1064, 0},
+        {62004, "12.5", range, 1064, 0},
+        {62004, "", range, 1064, 0},
+        {62004, " 65535", "", 1064, 65535, "65535"},
+        {62002, "日本", "Model" + ascii, 1042, 0},
         {62003, "Café", "Serial" + ascii, 1056, 0},
+        // The universal model shows and reads back "K9U", but its registers take the text typed.
+        {62002, "K9U2-XY", "", 1048, 'Y', "K9U", kTypeUniversalRtd},
     };
     for (const auto& c : cases) {
+        f.set.SetTypeId(c.typeId);
         const bool refused = !c.refusal.empty();
-        const std::string shown = refused ? f.ValueCell(c.code) : c.typed;
+        const std::string shown = refused ? f.ValueCell(c.code) : c.shown ? c.shown : c.typed;
         const uint16_t held = refused ? link.sim.GetRegister(c.reg) : c.written;
         f.ClickValue(c.code);
         const size_t before = link.sim.GetRequestCount();

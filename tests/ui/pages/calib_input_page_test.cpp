@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/device/device_interface_thread.h"
+#include "support/recording_notifier.h"
 #include "ui/device_ui_support.h"
 #include "ui/hooks/ui_notifier.h"
 #include "ui/ui_test_support.h"
@@ -127,15 +128,29 @@ TEST_F(CalibPageTest, ARefusedTeachIsShownOnTheUserInterfaceThread) {
 }
 
 // A teach request waits for the next poll of the device it was made for, and no longer: a disabled
-// page, a lost connection or another device identified drop it.
+// page, a lost connection or another device identified drop it. The user is told of every one but the
+// page's own cancel.
 TEST_F(CalibPageTest, ATeachRequestDoesNotOutliveThePageOrTheDevice) {
-    enum { kPageDisabled, kConnectionLost, kIdentifiedAnew };
-    for (int what : {kPageDisabled, kConnectionLost, kIdentifiedAnew}) {
+    enum { kPageDisabled, kConnectionLost, kIdentifiedAnew, kPressedWhileLineFails };
+    const std::string notTaken =
+        "The 0% point was not taken: the connection to the device was lost before the "
+        "request reached it. Press \"0% Calib.\" again once the device is online.";
+    for (int what : {kPageDisabled, kConnectionLost, kIdentifiedAnew, kPressedWhileLineFails}) {
         SCOPED_TRACE(what);
         Open("K9PM");
         m_page.GetWindow()->setEnabled(true);
-        m_device->devif.RequestTeachZero();
+        CRecordingNotifier told;
         auto& sim = m_device->link.sim;
+        if (what == kPressedWhileLineFails) {
+            // The poll fails before the page could hand the request on; the dialog then clears the page.
+            m_page.DispatchCommand(CCalibInputPage::kCalib0);
+            sim.InjectFaultFrom(sim.GetRequestCount(), SimFault::Exception(4));
+            EXPECT_ANY_THROW(m_device->devif.Poll(CDeviceInterface::kTabAll));
+            sim.ClearFaults();
+            m_page.UpdateFromDevice(CCalibInfo(), nullptr);
+        } else {
+            m_device->devif.RequestTeachZero();
+        }
         if (what == kPageDisabled) {
             m_page.GetWindow()->setEnabled(false);
             Update();
@@ -143,7 +158,7 @@ TEST_F(CalibPageTest, ATeachRequestDoesNotOutliveThePageOrTheDevice) {
             m_device->link.modbus.SetConnected(false);
             m_device->devif.Poll(CDeviceInterface::kTabAll);
             m_device->link.modbus.SetConnected(true);
-        } else {
+        } else if (what == kIdentifiedAnew) {
             m_device->devif.RequestIdentify();
         }
         EXPECT_EQ(m_device->devif.IsTeachPending(), what == kIdentifiedAnew);
@@ -152,5 +167,6 @@ TEST_F(CalibPageTest, ATeachRequestDoesNotOutliveThePageOrTheDevice) {
         m_device->devif.Poll(CDeviceInterface::kTabAll);
         EXPECT_FALSE(m_device->devif.IsTeachPending());
         EXPECT_EQ(ModbusWrites(sim).size(), writes);
+        EXPECT_EQ(told.messages, what == kPageDisabled ? std::vector<std::string>{} : std::vector{notTaken});
     }
 }
