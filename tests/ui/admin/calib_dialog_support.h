@@ -8,12 +8,15 @@
 #include "sim/sim_device.h"
 #include "support/request_list.h"
 #include "support/sim_connection.h"
+#include "ui/common/language.h"
 
 // A simulated device connected over Modbus, as the main dialog is while online, and the main dialog's
 // ASCII interface with its own port closed: the calibration dialogs borrow the Modbus line.
 struct SimCalibLine {
     explicit SimCalibLine(const std::string& code) : sim(code), modbus(Settings()), ascii(Settings()) {
         modbus.Connect(Settings());
+        // The dialogs take some texts from the Japanese module, whatever the language.
+        SetLanguageModuleDirectory(BRIMLOW_MODULE_DIR);
     }
     CComSettings Settings() const { return SimSettings(sim); }
 
@@ -25,3 +28,8 @@ struct SimCalibLine {
     CModbusInterface modbus;
     CCommInterface ascii;
 };
+
+// A command the device refused, as the calibration dialogs tell it in every language.
+inline std::string Refused(const std::string& command) {
+    return "機器がコマンド " + command + " を拒否しました。";
+}
