@@ -29,7 +29,11 @@ struct SimCalibLine {
     CCommInterface ascii;
 };
 
-// A command the device refused, as the calibration dialogs tell it in every language.
+// What the calibration dialogs tell in every language: that the adjustment mode may go on, and a command
+// the device refused.
+inline const std::string kNotEndedJapanese =
+    "調整モードを終了できませんでした。機器は調整モードのままで、出力が入力ではなく校正に従っている可能性があ"
+    "ります。";
 inline std::string Refused(const std::string& command) {
     return "機器がコマンド " + command + " を拒否しました。";
 }

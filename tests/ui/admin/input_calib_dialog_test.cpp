@@ -178,7 +178,7 @@ TEST(InputCalibDialog, SetSendsTheTypedTextAndShowsTheAnswer) {
 // off where the device may hold another, and a point set goes with the gain shown. Wire of gain 32 (list
 // index 6): G01 I01 D1 I10 D5 I01 D0 G99 I05 DG5 DLR DHR, numbered from 0.
 TEST_F(InputCalibFailureTest, AFailedGainChangeEndsTheAdjustmentAndShowsTheGainInForce) {
-    const std::string notEnded = "\n" + LoadJapaneseString(kStrAdjustmentNotEnded);
+    const std::string notEnded = "\n" + kNotEndedJapanese;
     const struct {
         const char* name;
         size_t from, to;  // the requests of the change that meet the fault

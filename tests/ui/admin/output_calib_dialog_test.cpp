@@ -99,7 +99,7 @@ TEST_F(OutputCalibTest, AZeroPercentCalibrationOnTheWire) {
 // device refuses is a failure, and a line that hangs up is reported as lost.
 TEST_F(OutputCalibTest, AFailureIsReportedOnceAndEndsTheAdjustmentOrSaysItMayGoOn) {
     const std::string error = LoadString(kStrCommunicationError) + "\n";
-    const std::string notEnded = "\n" + LoadJapaneseString(kStrAdjustmentNotEnded);
+    const std::string notEnded = "\n" + kNotEndedJapanese;
     const struct {
         const char* name;
         int button;       // 0: a tick
@@ -198,7 +198,7 @@ TEST_F(OutputCalibTest, AFailureIsReportedOnceAndEndsTheAdjustmentOrSaysItMayGoO
 // output is no longer driven by then, and a tick or a choice while the box is open sends nothing: item 1
 // of group 1, selected now, would take it.
 TEST_F(OutputCalibTest, CloseSaysWhenTheAdjustmentMayGoOn) {
-    const std::string notEnded = LoadJapaneseString(kStrAdjustmentNotEnded);
+    const std::string notEnded = kNotEndedJapanese;
     const struct {
         const char* name;
         bool signal;
