@@ -7,6 +7,9 @@
 #include "platform/message_format.h"
 #include "res/string_ids.h"
 
+CCommInterface::CRefused::CRefused(std::string command)
+    : CPrivateException(FormatMessageId(kStrCommandRefused, {command})), m_command(std::move(command)) {}
+
 CCommInterface::CCommInterface() : CCommInterface(CComSettings()) {}
 
 CCommInterface::CCommInterface(const CComSettings& settings) : m_serial(settings) {}
@@ -34,8 +37,7 @@ std::string CCommInterface::SendAccepted(const std::string& command, unsigned ti
     std::string reply;
     SendCommand(command, reply, timeoutMs);
     if (reply.empty() || reply[0] != 'D') {
-        const std::string shown = command.substr(0, command.find('\r'));
-        throw CPrivateException(FormatMessageId(kStrCommandRefused, {shown}));
+        throw CRefused(command.substr(0, command.find('\r')));
     }
     return reply;
 }

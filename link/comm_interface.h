@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "link/private_exception.h"
 #include "link/serial_io.h"
 
 // The device's ASCII line protocol: select a group ("G%02d"), select an item ("I%02d"), read ("D") or
@@ -18,6 +19,17 @@ public:
     static constexpr int32_t kGroupSettings = 1;
     static constexpr int32_t kGroupFactory = 99;
     static constexpr int32_t kItemOperatingMode = 1;
+
+    // A write the device refused, with the command it names, so that a window may word it in a language
+    // of its own.
+    class CRefused : public CPrivateException {
+    public:
+        explicit CRefused(std::string command);
+        const std::string& Command() const { return m_command; }
+
+    private:
+        std::string m_command;
+    };
 
     // Settings loaded from the user profile.
     CCommInterface();
@@ -34,7 +46,7 @@ public:
     // with 307, and every later command fails with it unsent until the port is opened again.
     void SendCommand(const std::string& command, std::string& reply, unsigned timeoutMs);
     // For a write a sequence relies on: the device answers one it refuses with a line that does not
-    // begin with 'D', which fails with the command named. Returns the reply whole.
+    // begin with 'D', which fails with the command named (CRefused). Returns the reply whole.
     std::string SendAccepted(const std::string& command, unsigned timeoutMs);
     void SelectGroup(int32_t group);
     void SelectItem(int32_t item);

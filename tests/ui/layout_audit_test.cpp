@@ -119,7 +119,7 @@ TEST_P(LayoutAuditInLanguage, EveryWindowGivesEachTextRoomAndEachControlItsOwnPl
     // Texts that classes put into a template later.
     CDialog output(138);
     output.Create(&host);
-    output.SetDlgItemText(Dialog138Ids::kDeviceState, LoadString(kStrAdjustmentStateUnknown));
+    output.SetDlgItemText(Dialog138Ids::kDeviceState, LoadJapaneseString(kStrAdjustmentStateUnknown));
     m_audit.Audit(output.GetWindow(), in, "device state unknown");
     for (const Scene& scene : scenes) {
         const std::string where = in + "_" + scene.name;

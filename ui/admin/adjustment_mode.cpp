@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "link/comm_interface.h"
-#include "platform/resource_module.h"
+#include "platform/message_format.h"
 #include "res/string_ids.h"
 
 void CAdjustmentMode::Enter() {
@@ -25,20 +25,26 @@ void CAdjustmentMode::Leave(bool selectGroup) {
     m_mayBeOn = false;
 }
 
+std::string CAdjustmentMode::Told(const std::exception& failure) const {
+    if (const auto* refused = dynamic_cast<const CCommInterface::CRefused*>(&failure))
+        return FormatMessageText(m_load(kStrCommandRefused), {refused->Command()});
+    return failure.what();
+}
+
 std::optional<std::string> CAdjustmentMode::LeaveFailure() {
     try {
         Leave();
         return std::nullopt;
     } catch (const std::exception& failure) {
-        return failure.what();
+        return Told(failure);
     }
 }
 
 std::string CAdjustmentMode::EndAfterFailure(const std::string& failure) {
     if (!m_mayBeOn || !LeaveFailure()) return failure;
-    return NotEnded(failure);
+    return NotEnded(failure, m_load);
 }
 
-std::string CAdjustmentMode::NotEnded(const std::string& reason) {
-    return reason + "\n" + LoadString(kStrAdjustmentNotEnded);
+std::string CAdjustmentMode::NotEnded(const std::string& reason, LoadText load) {
+    return reason + "\n" + load(kStrAdjustmentNotEnded);
 }

@@ -7,11 +7,11 @@
 #include "link/comm_interface.h"
 #include "link/private_exception.h"
 #include "platform/c_number.h"
-#include "platform/message_format.h"
 #include "platform/resource_module.h"
 #include "res/string_ids.h"
 #include "ui/admin/calib_reply.h"
 #include "ui/admin/chosen_list.h"
+#include "ui/common/language.h"
 #include "ui/framework/message_box.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr unsigned kInputTypeCount = 3;
 }  // namespace
 
 CInputCalibDialog::CInputCalibDialog(int typeId, CCommInterface& ascii, CModbusInterface* modbus)
-    : CDialog(137), m_typeId(typeId), m_ascii(ascii), m_modbus(modbus), m_mode(ascii) {
+    : CDialog(137), m_typeId(typeId), m_ascii(ascii), m_modbus(modbus), m_mode(ascii, LoadJapaneseString) {
     MapSelChange(kInputType, [this] { OnCbnSelchangeInputType(); });
     MapClicked(kSet0, [this] { OnBnClickedSetPoint('L', kMeasured0, kCount0); });
     MapClicked(kSet100, [this] { OnBnClickedSetPoint('H', kMeasured100, kCount100); });
@@ -105,7 +105,7 @@ void CInputCalibDialog::SetGain(int sel) {
     m_ascii.SendCommand(write + "\r", reply, CCommInterface::kCommandTimeout);
     if (reply.empty() || reply[0] != 'D') {
         m_gainInForce = before;
-        throw CPrivateException(FormatMessageId(kStrCommandRefused, {write}));
+        throw CCommInterface::CRefused(write);
     }
     m_mode.Leave(false);
     SelectInputItem();
@@ -129,7 +129,7 @@ void CInputCalibDialog::RunEndingAdjustment(const std::function<void()>& sequenc
     } catch (const std::exception& failure) {
         // Ending the mode leaves group 1 selected.
         if (m_mode.MayBeOn()) m_atInputItem = false;
-        const std::string text = m_mode.EndAfterFailure(failure.what());
+        const std::string text = m_mode.EndAfterFailure(m_mode.Told(failure));
         if (IsGainModel()) ShowGainInForce(before);
         throw CPrivateException(text);
     }
@@ -161,12 +161,20 @@ void CInputCalibDialog::OnBnClickedSetReference(char letter, int edit) {
     }
 }
 
+bool CInputCalibDialog::OnCommand(int id) {
+    try {
+        return CDialog::OnCommand(id);
+    } catch (const CCommInterface::CRefused& refused) {
+        throw CPrivateException(m_mode.Told(refused));
+    }
+}
+
 void CInputCalibDialog::OnCancel() {
     // A selection that failed on the way and could not end the adjustment mode then gets another try.
     if (m_mode.MayBeOn()) {
         m_atInputItem = false;
         if (const std::optional<std::string> failure = m_mode.LeaveFailure()) {
-            AfxMessageBox(CAdjustmentMode::NotEnded(*failure), MB_ICONWARNING);
+            AfxMessageBox(CAdjustmentMode::NotEnded(*failure, LoadJapaneseString), MB_ICONWARNING);
             EndDialog(IDCANCEL);
             return;
         }

@@ -29,6 +29,8 @@ protected:
     void OnOK() override {}
     void OnCancel() override;
     void OnDestroy() override;
+    // A store the device refuses is told in the dialog's texts.
+    bool OnCommand(int id) override;
 
 private:
     bool IsGainModel() const { return m_typeId == kTypeThermocouple || m_typeId == kTypeRtd; }

@@ -11,6 +11,7 @@
 #include "res/string_ids.h"
 #include "ui/admin/calib_reply.h"
 #include "ui/admin/chosen_list.h"
+#include "ui/common/language.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/up_down_ctrl.h"
 
@@ -21,7 +22,7 @@ constexpr unsigned kOutputTypeCount = 3;
 }  // namespace
 
 COutputCalibDialog::COutputCalibDialog(CCommInterface& ascii, CModbusInterface* modbus, int tickMs)
-    : CDialog(138), m_ascii(ascii), m_modbus(modbus), m_tickMs(tickMs), m_mode(ascii) {
+    : CDialog(138), m_ascii(ascii), m_modbus(modbus), m_tickMs(tickMs), m_mode(ascii, LoadJapaneseString) {
     MapSelChange(kOutputType, [this] { RunReported([this] { SelectOutputType(); }); });
     for (const Point& point : kPoints) {
         MapClicked(point.start, [this, &point] { RunReported([this, &point] { Start(point); }); });
@@ -66,7 +67,7 @@ void COutputCalibDialog::RunReported(const std::function<void()>& sequence) {
     } catch (const std::exception& failure) {
         ResetControls();
         const std::string text = m_mode.EndAfterFailure(LoadString(kStrCommunicationError) + "\n" +
-                                                        failure.what());
+                                                        m_mode.Told(failure));
         ShowDeviceState();
         Report(text, MB_ICONERROR);
         return;
@@ -84,7 +85,7 @@ void COutputCalibDialog::ShowDeviceState() {
     bool adjusting = false;
     for (const Point& point : kPoints) adjusting = adjusting || IsDlgItemEnabled(point.set);
     SetDlgItemText(kDeviceState,
-                   m_mode.MayBeOn() && !adjusting ? LoadString(kStrAdjustmentStateUnknown) : "");
+                   m_mode.MayBeOn() && !adjusting ? LoadJapaneseString(kStrAdjustmentStateUnknown) : "");
 }
 
 void COutputCalibDialog::SelectOutputItem() {
@@ -151,7 +152,7 @@ void COutputCalibDialog::OnCancel() {
     // no longer driven once the adjustment is being left.
     ResetControls();
     if (const std::optional<std::string> failure = m_mode.LeaveFailure()) {
-        Report(CAdjustmentMode::NotEnded(*failure), MB_ICONWARNING);
+        Report(CAdjustmentMode::NotEnded(*failure, LoadJapaneseString), MB_ICONWARNING);
     }
     EndDialog(IDCANCEL);
 }

@@ -34,6 +34,8 @@ struct LanguageState {
     std::optional<unsigned> threadLocale;
     std::optional<std::string> moduleDirectory;
     std::unique_ptr<CLanguageModule> module;
+    // The Japanese module for LoadJapaneseString, loaded when first asked.
+    std::unique_ptr<CLanguageModule> japanese;
     // Qt's own texts (standard buttons, the file dialog) in the language, when it is not English.
     std::unique_ptr<QTranslator> qtCatalog;
 };
@@ -73,10 +75,28 @@ int GetShownLanguage() {
 
 void SetLanguageModuleDirectory(const std::string& directory) { State().moduleDirectory = directory; }
 
+namespace {
+std::string ModulePath(const LanguageState& state, const char* module) {
+    return (state.moduleDirectory ? *state.moduleDirectory : ProgramDirectory()) + "/" + module;
+}
+}  // namespace
+
+std::string LoadJapaneseString(unsigned id) {
+    LanguageState& state = State();
+    if (!state.japanese) {
+        for (const LanguageRow& row : kLanguages) {
+            if (row.locale == kLocaleJapanese)
+                state.japanese = CLanguageModule::Load(ModulePath(state, row.module), &OwnResourceModule());
+        }
+    }
+    return state.japanese ? state.japanese->Resources().LoadString(id) : OwnResourceModule().LoadString(id);
+}
+
 void ReleaseLanguageModule() {
     SetCurrentResourceModule(nullptr);
     LanguageState& state = State();
     state.module.reset();
+    state.japanese.reset();
     if (state.qtCatalog) QCoreApplication::removeTranslator(state.qtCatalog.get());
     state.qtCatalog.reset();
 }
@@ -112,8 +132,7 @@ void SetLanguage(int n) {
     state.current = n;
     ReleaseLanguageModule();
     if (const char* module = kLanguages[n].module) {
-        const std::string directory = state.moduleDirectory ? *state.moduleDirectory : ProgramDirectory();
-        state.module = CLanguageModule::Load(directory + "/" + module, &OwnResourceModule());
+        state.module = CLanguageModule::Load(ModulePath(state, module), &OwnResourceModule());
         if (state.module) {
             SetCurrentResourceModule(&state.module->Resources());
             LoadQtCatalog(state, kLanguages[n].locale);

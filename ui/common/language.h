@@ -27,6 +27,10 @@ unsigned LocaleFromEnvironment();
 // Where the language module is looked for; the program's own folder unless set otherwise.
 void SetLanguageModuleDirectory(const std::string& directory);
 
+// The Japanese table's text of `id`, whatever language is shown: for the windows whose texts are Japanese
+// in every language. The own text where the language module cannot be loaded.
+std::string LoadJapaneseString(unsigned id);
+
 // Unloads a language module and returns to the own resources; called before the program ends.
 void ReleaseLanguageModule();
 // Forgets every choice, as at the start of the program (for tests).

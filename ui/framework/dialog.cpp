@@ -30,23 +30,27 @@ void CDialog::Build(QWidget* parent, bool child) {
     DestroyWindow();
     const DialogTemplate* dialog = CurrentResourceModule().FindDialog(m_templateId);
     if (!dialog) throw CException(FormatMessageText("Dialog template %1!u! is missing.", {m_templateId}));
+    const QSize size = DialogUnitsToPixels(0, 0, dialog->cx, dialog->cy).size();
     QWidget* window = nullptr;
+    QWidget* surface = nullptr;
     if (child) {
         window = new CPageWindow(this, parent);
+        window->setFixedSize(size);
+        surface = window;
     } else {
         auto* popup = new CDialogWindow(this, parent);
         popup->setModal(true);
+        surface = popup->FitContent(size);
         window = popup;
     }
     window->setFont(DialogFont());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    const QRect size = DialogUnitsToPixels(0, 0, dialog->cx, dialog->cy);
-    window->setFixedSize(size.size());
     window->setWindowTitle(QString::fromUtf8(dialog->caption));
     window->setObjectName(QStringLiteral("dialog %1").arg(m_templateId));
     m_window = window;
+    m_surface = surface;
     m_poster.Attach(window);
-    const std::vector<QWidget*> controls = CreateControls(window, *dialog);
+    const std::vector<QWidget*> controls = CreateControls(surface, *dialog);
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const int id = dialog->controls[i].id;
         if (id == -1) continue;
@@ -95,7 +99,7 @@ int CDialog::DoModal() {
     return m_result;
 }
 
-void CDialog::Create(CDialog* parent) { Create(parent ? parent->GetWindow() : nullptr); }
+void CDialog::Create(CDialog* parent) { Create(parent ? parent->GetSurface() : nullptr); }
 
 void CDialog::Create(QWidget* parent) {
     Build(parent, true);
@@ -142,6 +146,7 @@ void CDialog::WindowDestroyed() {
     m_timers.clear();
     m_controls.clear();
     m_window = nullptr;
+    m_surface = nullptr;
 }
 
 void CDialog::ShowWindow(bool show) {
@@ -257,7 +262,7 @@ QWidget* CDialog::PlaceCustomControl(int placeholderId, QWidget* control) {
         delete control;
         throw CException(FormatMessageText("Control %1!d! is missing.", {placeholderId}));
     }
-    control->setParent(m_window);
+    control->setParent(placeholder->parentWidget());
     control->setObjectName(placeholder->objectName());
     control->setGeometry(placeholder->geometry());
     control->setEnabled(placeholder->isEnabled());

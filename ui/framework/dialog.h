@@ -50,6 +50,9 @@ public:
     void EndDialog(int result);
 
     QWidget* GetWindow() const { return m_window; }
+    // Where the template's controls and child pages stand: the window itself, or the surface it scrolls
+    // where the screen has less room than the template needs.
+    QWidget* GetSurface() const { return m_surface; }
     bool IsWindow() const { return !m_window.isNull(); }
     void ShowWindow(bool show);
     void SetWindowText(const std::string& text);
@@ -124,6 +127,7 @@ private:
 
     unsigned m_templateId;
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_surface;
     std::map<int, QPointer<QWidget>> m_controls;
     std::map<int, QPointer<QTimer>> m_timers;
     std::unordered_map<int, std::function<void()>> m_clicked;

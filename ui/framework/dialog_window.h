@@ -29,6 +29,10 @@ public:
 
     // Set by the owner when it ends the dialog, so the close that follows is let through.
     void AllowClose() { m_closing = true; }
+    // Gives the window the size `content` of its template where the screen has room for it, and returns the
+    // window. Else the window is no larger than the screen's room and holds a surface of that size in a
+    // scroll area, which is returned: the controls go there.
+    QWidget* FitContent(const QSize& content);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -105,7 +105,7 @@ TEST(InputCalibDialog, SetSendsTheTypedTextAndShowsTheAnswer) {
         Lines wire;
         const char* count;  // shown in the count field (none for the references)
         const char* shown;
-        const char* message = "";
+        std::string message = "";
     } cases[] = {
         {CInputCalibDialog::kMeasured0,
          CInputCalibDialog::kSet0,
@@ -127,14 +127,14 @@ TEST(InputCalibDialog, SetSendsTheTypedTextAndShowsTheAnswer) {
          {"G99", "I05", "DLabc"},
          "",
          "abc",
-         "The device refused the command DLabc."},
+         Refused("DLabc")},
         {CInputCalibDialog::kRefVoltage,
          CInputCalibDialog::kSetRefVoltage,
          "-",
          {"G99", "I05", "DV-"},
          nullptr,
          "-",
-         "The device refused the command DV-."},
+         Refused("DV-")},
         {CInputCalibDialog::kRefVoltage,
          CInputCalibDialog::kSetRefVoltage,
          "2499.5",
@@ -167,7 +167,7 @@ TEST(InputCalibDialog, SetSendsTheTypedTextAndShowsTheAnswer) {
             if (c.count && c.edit == CInputCalibDialog::kMeasured100) {
                 EXPECT_EQ(dialog.GetDlgItemText(CInputCalibDialog::kCount100), c.count) << c.typed;
             }
-            EXPECT_EQ(boxes.texts, *c.message ? Lines{c.message} : Lines{}) << c.typed;
+            EXPECT_EQ(boxes.texts, c.message.empty() ? Lines{} : Lines{c.message}) << c.typed;
         });
     }
 }
@@ -178,7 +178,7 @@ TEST(InputCalibDialog, SetSendsTheTypedTextAndShowsTheAnswer) {
 // off where the device may hold another, and a point set goes with the gain shown. Wire of gain 32 (list
 // index 6): G01 I01 D1 I10 D5 I01 D0 G99 I05 DG5 DLR DHR, numbered from 0.
 TEST_F(InputCalibFailureTest, AFailedGainChangeEndsTheAdjustmentAndShowsTheGainInForce) {
-    const std::string notEnded = "\n" + LoadString(kStrAdjustmentNotEnded);
+    const std::string notEnded = "\n" + kNotEndedJapanese;
     const struct {
         const char* name;
         size_t from, to;  // the requests of the change that meet the fault
@@ -205,7 +205,7 @@ TEST_F(InputCalibFailureTest, AFailedGainChangeEndsTheAdjustmentAndShowsTheGainI
          4,
          SimFault::Exception(0),
          {"G01", "I01", "D1", "I10", "D5", "G01", "I01", "D0"},
-         "The device refused the command D5.",
+         Refused("D5"),
          4,
          {"DG"},
          "0",
@@ -215,7 +215,7 @@ TEST_F(InputCalibFailureTest, AFailedGainChangeEndsTheAdjustmentAndShowsTheGainI
          6,
          SimFault::Exception(0),
          {"G01", "I01", "D1", "I10", "D5", "I01", "D0", "G01", "I01", "D0"},
-         "The device refused the command D0.",
+         Refused("D0"),
          0,
          {"G99", "I05", "DG"},
          "0",
@@ -225,7 +225,7 @@ TEST_F(InputCalibFailureTest, AFailedGainChangeEndsTheAdjustmentAndShowsTheGainI
          CSimDevice::kForever,
          SimFault::Exception(0),
          {"G01", "I01", "D1", "I10", "D5", "G01"},
-         "The device refused the command D5." + notEnded,
+         Refused("D5") + notEnded,
          4,
          {"G01"},
          "1",
@@ -235,7 +235,7 @@ TEST_F(InputCalibFailureTest, AFailedGainChangeEndsTheAdjustmentAndShowsTheGainI
          9,
          SimFault::Exception(0),
          {"G01", "I01", "D1", "I10", "D5", "I01", "D0", "G99", "I05", "DG5"},
-         "The device refused the command DG5.",
+         Refused("DG5"),
          0,
          {"DG"},
          "0",

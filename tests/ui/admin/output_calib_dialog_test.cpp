@@ -99,7 +99,7 @@ TEST_F(OutputCalibTest, AZeroPercentCalibrationOnTheWire) {
 // device refuses is a failure, and a line that hangs up is reported as lost.
 TEST_F(OutputCalibTest, AFailureIsReportedOnceAndEndsTheAdjustmentOrSaysItMayGoOn) {
     const std::string error = LoadString(kStrCommunicationError) + "\n";
-    const std::string notEnded = "\n" + LoadString(kStrAdjustmentNotEnded);
+    const std::string notEnded = "\n" + kNotEndedJapanese;
     const struct {
         const char* name;
         int button;       // 0: a tick
@@ -125,7 +125,7 @@ TEST_F(OutputCalibTest, AFailureIsReportedOnceAndEndsTheAdjustmentOrSaysItMayGoO
          2,
          SimFault::Exception(0),
          {"G99", "I04", "DL4.0012", "G01", "I01", "D0"},
-         error + "The device refused the command DL4.0012.",
+         error + Refused("DL4.0012"),
          "0",
          "4.0000"},
         {"end of the adjustment refused",
@@ -134,7 +134,7 @@ TEST_F(OutputCalibTest, AFailureIsReportedOnceAndEndsTheAdjustmentOrSaysItMayGoO
          5,
          SimFault::Exception(0),
          {"G99", "I04", "DL4.0012", "G01", "I01", "D0", "G01", "I01", "D0"},
-         error + "The device refused the command D0.",
+         error + Refused("D0"),
          "0",
          "4.0012"},
         {"line hung up at the next start",
@@ -181,7 +181,7 @@ TEST_F(OutputCalibTest, AFailureIsReportedOnceAndEndsTheAdjustmentOrSaysItMayGoO
             EXPECT_EQ(dialog.GetDlgItemText(D::kMeasured0), "4.0012") << c.name;
             const bool unknown = std::string(c.mode) == "1";
             EXPECT_EQ(dialog.GetDlgItemText(D::kDeviceState),
-                      unknown ? LoadString(kStrAdjustmentStateUnknown) : "")
+                      unknown ? "機器の状態は不明です。調整モードのままの可能性があります。" : "")
                 << c.name;
             if (unknown) SaveScreenshot(dialog.GetWindow(), "dialog_138_state_unknown.png");
         });
@@ -198,7 +198,7 @@ TEST_F(OutputCalibTest, AFailureIsReportedOnceAndEndsTheAdjustmentOrSaysItMayGoO
 // output is no longer driven by then, and a tick or a choice while the box is open sends nothing: item 1
 // of group 1, selected now, would take it.
 TEST_F(OutputCalibTest, CloseSaysWhenTheAdjustmentMayGoOn) {
-    const std::string notEnded = LoadString(kStrAdjustmentNotEnded);
+    const std::string notEnded = kNotEndedJapanese;
     const struct {
         const char* name;
         bool signal;
@@ -213,18 +213,8 @@ TEST_F(OutputCalibTest, CloseSaysWhenTheAdjustmentMayGoOn) {
          SimFault::Silence(),
          {"G01"},
          "Receive command response timeout."},
-        {"close button, end refused",
-         false,
-         2,
-         SimFault::Exception(0),
-         {"G01", "I01", "D0"},
-         "The device refused the command D0."},
-        {"signal, end refused",
-         true,
-         2,
-         SimFault::Exception(0),
-         {"G01", "I01", "D0"},
-         "The device refused the command D0."},
+        {"close button, end refused", false, 2, SimFault::Exception(0), {"G01", "I01", "D0"}, Refused("D0")},
+        {"signal, end refused", true, 2, SimFault::Exception(0), {"G01", "I01", "D0"}, Refused("D0")},
     };
     for (const auto& c : cases) {
         SimCalibLine line("K9TS");

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,35 @@ TEST_F(MainDialogTest, ScreenshotsOfBothLanguages) {
         RunModal(dialog, [&] { EXPECT_TRUE(dialog.GetWindow()->grab().save(QString::fromStdString(path))); });
         const QImage shot(QString::fromStdString(path));
         EXPECT_EQ(shot.size(), DialogUnitsToPixels(0, 0, 608, 362).size()) << name;
+    }
+}
+
+// ctest runs this suite alone, at 150 % on the 1920 x 1080 screen (QT_SCALE_FACTOR=1.5): the window is no
+// larger than the screen, and each button of the bottom rows can be scrolled into view on it.
+using ScaledScreen = MainDialogTest;
+TEST_F(ScaledScreen, EveryButtonOfTheBottomRowsCanBeScrolledIntoView) {
+    if (!std::getenv("QT_SCALE_FACTOR")) GTEST_SKIP() << "runs at a scale of 1.5";
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_EQ(screen->devicePixelRatio(), 1.5);
+    const QRect room = screen->availableGeometry();
+    for (int language : {0, 1}) {
+        SetLanguage(language);
+        CVORTDlg dialog;
+        RunModal(dialog, [&] {
+            QWidget* window = dialog.GetWindow();
+            EXPECT_TRUE(room.contains(window->frameGeometry())) << language;
+            auto* area = window->findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            const QRect view(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+            for (int id : {CVORTDlg::kUpload, CVORTDlg::kDownload, CVORTDlg::kCompare, CVORTDlg::kTrendGraph,
+                           CVORTDlg::kLanguage}) {
+                QWidget* button = dialog.GetDlgItem(id);
+                area->ensureWidgetVisible(button);
+                const QRect shown(button->mapToGlobal(QPoint()), button->size());
+                EXPECT_TRUE(view.contains(shown) && room.contains(shown)) << language << " " << id;
+            }
+            SaveScreenshot(window, language ? "main_dialog_scaled_jpn.png" : "main_dialog_scaled_en.png");
+        });
     }
 }
 
