@@ -4,12 +4,24 @@
 
 #include "link/comm_interface.h"
 #include "platform/resource_module.h"
+#include "platform/signal_notice.h"
 #include "res/string_ids.h"
+
+CAdjustmentMode::CAdjustmentMode(CCommInterface& ascii) : m_ascii(ascii) {
+    SetSignalNoticeText(ESignalNotice::kAdjustmentMode, LoadString(kStrAdjustmentModeLeftOn));
+}
+
+CAdjustmentMode::~CAdjustmentMode() { RaiseSignalNotice(ESignalNotice::kAdjustmentMode, false); }
+
+void CAdjustmentMode::SetMayBeOn(bool on) {
+    m_mayBeOn = on;
+    RaiseSignalNotice(ESignalNotice::kAdjustmentMode, on);
+}
 
 void CAdjustmentMode::Enter() {
     m_ascii.SelectGroup(CCommInterface::kGroupSettings);
     m_ascii.SelectItem(CCommInterface::kItemOperatingMode);
-    m_mayBeOn = true;
+    SetMayBeOn(true);
     m_ascii.SendAccepted("D1\r", CCommInterface::kCommandTimeout);
 }
 
@@ -22,7 +34,7 @@ void CAdjustmentMode::Leave(bool selectGroup) {
     if (selectGroup) m_ascii.SelectGroup(CCommInterface::kGroupSettings);
     m_ascii.SelectItem(CCommInterface::kItemOperatingMode);
     m_ascii.SendAccepted("D0\r", CCommInterface::kCommandTimeout);
-    m_mayBeOn = false;
+    SetMayBeOn(false);
 }
 
 std::optional<std::string> CAdjustmentMode::LeaveFailure() {

@@ -8,10 +8,15 @@ class CCommInterface;
 // The device's adjustment mode (item 1 of group 1 at "1"), in which its output follows the calibration
 // rather than the input. The writes here must be accepted, not merely answered. It remembers whether the
 // device may still be adjusting, so that a sequence that fails on the way ends the mode, and a failure
-// to end it is told to the user instead of passing in silence.
+// to end it is told to the user instead of passing in silence. While the mode may be on, a second signal
+// that ends the process at once says so (ESignalNotice); once the object goes, what it could not end has
+// been told.
 class CAdjustmentMode {
 public:
-    explicit CAdjustmentMode(CCommInterface& ascii) : m_ascii(ascii) {}
+    explicit CAdjustmentMode(CCommInterface& ascii);
+    ~CAdjustmentMode();
+    CAdjustmentMode(const CAdjustmentMode&) = delete;
+    CAdjustmentMode& operator=(const CAdjustmentMode&) = delete;
 
     // Selects group 1 and turns the mode on; the device may be adjusting from the moment the write leaves.
     void Enter();
@@ -30,6 +35,8 @@ public:
     static std::string NotEnded(const std::string& reason);
 
 private:
+    void SetMayBeOn(bool on);
+
     CCommInterface& m_ascii;
     bool m_mayBeOn = false;
 };
