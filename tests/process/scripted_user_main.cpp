@@ -21,8 +21,7 @@
 namespace {
 bool Usable(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
 
-// Takes the step if the window allows it now. A click is posted: a modal window it opens must run its loop
-// outside the timer that takes the steps, which Qt does not call again while it runs.
+// Takes the step if the window allows it now. Clicks are posted: a modal loop inside this timer stops it.
 bool Take(const QString& step) {
     const bool tab = step.startsWith(QLatin1String("tab:"));
     const bool pick = step.startsWith(QLatin1String("pick:"));

@@ -83,8 +83,7 @@ public:
     bool Taken(int signal) const {
         std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
         std::string line;
-        while (std::getline(status, line) && !line.starts_with("ShdPnd:")) {
-        }
+        while (std::getline(status, line) && !line.starts_with("ShdPnd:")) continue;
         return status && ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) == 0;
     }
     // Whether the program ended within `timeout`; its wait status is Status() then.
@@ -190,8 +189,7 @@ TEST_F(ProgramProcess, ASecondSignalEndsTheProcessAtOnceAndSaysWhatMayBeLeft) {
          true, kStrHoldNotReleased},
         {"loop test", kLoopTestHold, IsHoldWrite, false, kStrHoldNotReleased},
         {"download", "Connect|Unlock|< Download", IsHoldWrite, false, kStrDownloadCut},
-        // The device adjusting: a point's output driven, the gain chosen for the input calibration, the
-        // reset's long wait.
+        // The device adjusting: a point's output driven, the calibration's gain chosen, the reset's wait.
         {"output calibration", "Connect|Output Calib.|pick:DC 4 - 20mA|調整開始", AsciiFrom("DX"), false,
          kStrAdjustmentModeLeftOn, true},
         {"input calibration", "Connect|Input Calib.|pick:ゲイン1倍", AsciiFrom("DLR"), false,
