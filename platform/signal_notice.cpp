@@ -12,7 +12,7 @@ struct Notice {
 };
 
 std::mutex g_mutex;
-std::array<Notice, 2> g_notices;
+std::array<Notice, 4> g_notices;
 
 Notice& Of(ESignalNotice notice) { return g_notices[static_cast<std::size_t>(notice)]; }
 }  // namespace
@@ -32,6 +32,5 @@ void WriteSignalNotice() {
     for (const Notice& notice : g_notices) {
         if (!notice.raised) continue;
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, notice.line.data(), notice.line.size());
-        return;
     }
 }

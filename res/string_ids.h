@@ -157,6 +157,8 @@ enum StringId : unsigned {
     kStrCommandRefused = 2102,     // an ASCII write the device answered without 'D'
     kStrAdjustmentNotEnded = 2103,
     kStrAdjustmentStateUnknown = 2104,
+    kStrAdjustmentModeLeftOn = 31050,  // said by a second signal while the mode may be on
+    kStrGainSettingLeftOn = 31051,     // the same for the input calibration's gain setting
     // Trend graph
     kStrPrintFailed = 30500,
     // Comparison dialog

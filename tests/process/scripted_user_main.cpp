@@ -2,9 +2,10 @@
 // BRIMLOW_SCRIPT one after another, each as soon as the window allows it: a button's text, or "tab:" and a
 // device tab's text. Without a script the user presses Connect, ticks Unlock and starts a download. The
 // process tests start it against a simulated device and then do to it what the outside world does: send it a
-// signal.
+// signal. A step "pick:" and an entry chooses that entry of a drop-down list.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTabBar>
@@ -20,12 +21,19 @@
 namespace {
 bool Usable(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
 
-// Takes the step if the window allows it now.
+// Takes the step if the window allows it now. Clicks are posted: a modal loop inside this timer stops it.
 bool Take(const QString& step) {
     const bool tab = step.startsWith(QLatin1String("tab:"));
-    const QString text = tab ? step.mid(4) : step;
+    const bool pick = step.startsWith(QLatin1String("pick:"));
+    const QString text = step.mid(tab ? 4 : pick ? 5 : 0);
     for (QWidget* widget : QApplication::allWidgets()) {
         if (!Usable(widget)) continue;
+        auto* list = qobject_cast<QComboBox*>(widget);
+        if (pick && list && list->findText(text) >= 0) {
+            list->setCurrentIndex(list->findText(text));
+            emit list->activated(list->currentIndex());
+            return true;
+        }
         if (auto* bar = qobject_cast<QTabBar*>(widget); tab && bar) {
             for (int i = 0; i < bar->count(); ++i) {
                 if (bar->tabText(i) != text || !bar->isTabEnabled(i)) continue;
@@ -34,8 +42,8 @@ bool Take(const QString& step) {
             }
         }
         auto* button = qobject_cast<QAbstractButton*>(widget);
-        if (!tab && button && button->text() == text) {
-            button->click();
+        if (!tab && !pick && button && button->text() == text) {
+            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
             return true;
         }
     }

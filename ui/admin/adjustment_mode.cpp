@@ -4,12 +4,25 @@
 
 #include "link/comm_interface.h"
 #include "platform/message_format.h"
+#include "platform/resource_module.h"
+#include "platform/signal_notice.h"
 #include "res/string_ids.h"
+
+CAdjustmentMode::CAdjustmentMode(CCommInterface& ascii, LoadText load) : m_ascii(ascii), m_load(load) {
+    SetSignalNoticeText(ESignalNotice::kAdjustmentMode, LoadString(kStrAdjustmentModeLeftOn));
+}
+
+CAdjustmentMode::~CAdjustmentMode() { RaiseSignalNotice(ESignalNotice::kAdjustmentMode, false); }
+
+void CAdjustmentMode::SetMayBeOn(bool on) {
+    m_mayBeOn = on;
+    RaiseSignalNotice(ESignalNotice::kAdjustmentMode, on);
+}
 
 void CAdjustmentMode::Enter() {
     m_ascii.SelectGroup(CCommInterface::kGroupSettings);
     m_ascii.SelectItem(CCommInterface::kItemOperatingMode);
-    m_mayBeOn = true;
+    SetMayBeOn(true);
     m_ascii.SendAccepted("D1\r", CCommInterface::kCommandTimeout);
 }
 
@@ -22,7 +35,7 @@ void CAdjustmentMode::Leave(bool selectGroup) {
     if (selectGroup) m_ascii.SelectGroup(CCommInterface::kGroupSettings);
     m_ascii.SelectItem(CCommInterface::kItemOperatingMode);
     m_ascii.SendAccepted("D0\r", CCommInterface::kCommandTimeout);
-    m_mayBeOn = false;
+    SetMayBeOn(false);
 }
 
 std::string CAdjustmentMode::Told(const std::exception& failure) const {

@@ -12,12 +12,16 @@ class CCommInterface;
 // rather than the input. The writes here must be accepted, not merely answered. It remembers whether the
 // device may still be adjusting, so that a sequence that fails on the way ends the mode, and a failure
 // to end it is told to the user instead of passing in silence, in the texts of the window it serves.
+// While the mode may be on, a second signal that ends the process at once says so (ESignalNotice); once
+// the object goes, what it could not end has been told.
 class CAdjustmentMode {
 public:
     using LoadText = std::string (*)(unsigned id);
 
-    explicit CAdjustmentMode(CCommInterface& ascii, LoadText load = LoadString)
-        : m_ascii(ascii), m_load(load) {}
+    explicit CAdjustmentMode(CCommInterface& ascii, LoadText load = LoadString);
+    ~CAdjustmentMode();
+    CAdjustmentMode(const CAdjustmentMode&) = delete;
+    CAdjustmentMode& operator=(const CAdjustmentMode&) = delete;
 
     // Selects group 1 and turns the mode on; the device may be adjusting from the moment the write leaves.
     void Enter();
@@ -38,6 +42,8 @@ public:
     static std::string NotEnded(const std::string& reason, LoadText load = LoadString);
 
 private:
+    void SetMayBeOn(bool on);
+
     CCommInterface& m_ascii;
     LoadText m_load;
     bool m_mayBeOn = false;

@@ -8,6 +8,7 @@
 #include "link/private_exception.h"
 #include "platform/c_number.h"
 #include "platform/resource_module.h"
+#include "platform/signal_notice.h"
 #include "res/string_ids.h"
 #include "ui/admin/calib_reply.h"
 #include "ui/admin/chosen_list.h"
@@ -28,6 +29,7 @@ CInputCalibDialog::CInputCalibDialog(int typeId, CCommInterface& ascii, CModbusI
     MapClicked(kSet100, [this] { OnBnClickedSetPoint('H', kMeasured100, kCount100); });
     MapClicked(kSetRefVoltage, [this] { OnBnClickedSetReference('V', kRefVoltage); });
     MapClicked(kSetRefResistance, [this] { OnBnClickedSetReference('R', kRefResistance); });
+    SetSignalNoticeText(ESignalNotice::kGainSetting, LoadString(kStrGainSettingLeftOn));
 }
 
 std::string CInputCalibDialog::Send(const std::string& command) {
@@ -109,6 +111,8 @@ void CInputCalibDialog::SetGain(int sel) {
     }
     m_mode.Leave(false);
     SelectInputItem();
+    // On from the moment the write leaves until "DG" on closing ends it.
+    RaiseSignalNotice(ESignalNotice::kGainSetting, true);
     m_ascii.SendAccepted(FormatC("DG%d\r", sel - 1), CCommInterface::kCommandTimeout);
     m_gainInForce = sel;
 }
@@ -184,10 +188,15 @@ void CInputCalibDialog::OnCancel() {
         try {
             if (!m_atInputItem) SelectInputItem();
             Send("DG\r");
+            RaiseSignalNotice(ESignalNotice::kGainSetting, false);
         } catch (const std::exception&) {
         }
     }
     EndDialog(IDCANCEL);
 }
 
-void CInputCalibDialog::OnDestroy() { m_lend.reset(); }
+void CInputCalibDialog::OnDestroy() {
+    // Closed: what the gain setting leaves has been tried and, where it failed, ignored as ever.
+    RaiseSignalNotice(ESignalNotice::kGainSetting, false);
+    m_lend.reset();
+}

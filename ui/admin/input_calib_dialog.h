@@ -17,7 +17,8 @@ class CModbusInterface;
 // ASCII protocol, and for the thermocouple and RTD models (the gain models) the input range is a gain and
 // the hardware's reference voltage and resistance are set here too. While the dialog is open it talks
 // over the Modbus interface's open line with both locks held (CLineLend), so the poll waits; without a
-// Modbus interface it uses the ASCII interface's port as it finds it.
+// Modbus interface it uses the ASCII interface's port as it finds it. From a gain's choice until "DG" on
+// closing has ended the gain setting, a second signal that ends the process at once says so (ESignalNotice).
 class CInputCalibDialog : public CDialog, public Dialog137Ids {
 public:
     // `typeId` is the connected model's device type id.

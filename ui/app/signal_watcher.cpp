@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/signal_notice.h"
+#include "ui/framework/message_box.h"
 
 namespace {
 
@@ -94,6 +95,9 @@ void CSignalWatcher::Wait() {
             WriteSignalNotice();
             EndBy(signal);
         }
+        // From now on nobody answers: a message that arises before the signal's call has run (a
+        // sequence's outcome on a line the user-interface thread is waiting on) would be closed unread.
+        SetMessageBoxesToStandardError(true);
         const char byte = 1;
         [[maybe_unused]] const ssize_t written = write(m_write, &byte, 1);
     }

@@ -8,7 +8,8 @@
 #include <thread>
 
 // Takes SIGTERM, SIGINT and SIGHUP on a thread of its own and turns the first into a call on the
-// user-interface thread: it writes a byte into a pipe that the event loop watches. The process blocks
+// user-interface thread: it writes a byte into a pipe that the event loop watches, and sends message
+// boxes to standard error at once (SetMessageBoxesToStandardError). The process blocks
 // them before it starts any thread (BlockTerminationSignals), so no other thread ever stops for them and
 // the notice is never written beside its own update. A second of these signals, while the program is
 // still answering the first, ends the process at once by that signal, after the notice raised

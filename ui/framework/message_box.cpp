@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -17,8 +18,8 @@ MessageBoxHook& Hook() {
     return hook;
 }
 
-bool& ToStandardError() {
-    static bool on = false;
+std::atomic<bool>& ToStandardError() {
+    static std::atomic<bool> on = false;
     return on;
 }
 

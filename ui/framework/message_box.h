@@ -24,7 +24,9 @@ int AfxMessageBox(const std::string& text, unsigned type = MB_OK);
 
 // Once the program is being ended by a signal nobody is there to answer: from then on every box is
 // written to standard error as one line and answered as its close box would be (Cancel, or the last
-// button), before any test hook sees it. Tests turn it off again.
+// button), before any test hook sees it. Tests turn it off again. Any thread: the signal's own thread
+// turns it on as the signal comes, so that a message arising before the signal is handled is not closed
+// unread by its clean-up.
 void SetMessageBoxesToStandardError(bool on);
 bool AreMessageBoxesToStandardError();
 

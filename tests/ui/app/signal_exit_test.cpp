@@ -34,11 +34,19 @@ using namespace std::chrono_literals;
 constexpr auto kScriptTime = 60s;
 const char* const kLoopTestHold = "Connect|tab:Loop Test|Fixed Out";
 
+// The ASCII request that begins with `start`.
+CGate::Watch AsciiFrom(std::string start) {
+    return [start](const SimRequest& r) { return r.line.starts_with(start); };
+}
+
 // The scripted program with `script` (see tests/process), its standard error in `errors`. Ended when
 // the test ends, whatever the test's assertions did.
 class CProgram {
 public:
-    CProgram(const std::string& script, const std::string& errors, bool hangUpIgnored = false) {
+    // `admin`: the program under the name that has the administrator marker beside it.
+    CProgram(const std::string& script, const std::string& errors, bool hangUpIgnored = false,
+             bool admin = false) {
+        const char* const program = admin ? BRIMLOW_SCRIPTED_ADMIN : BRIMLOW_SCRIPTED_PROGRAM;
         std::vector<std::string> variables{"BRIMLOW_SCRIPT=" + script};
         for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
         std::vector<char*> envp;
@@ -53,8 +61,8 @@ public:
         struct sigaction previous {};
         ignore.sa_handler = SIG_IGN;
         if (hangUpIgnored) sigaction(SIGHUP, &ignore, &previous);
-        char* const argv[] = {const_cast<char*>(BRIMLOW_SCRIPTED_PROGRAM), nullptr};
-        m_spawned = posix_spawn(&m_pid, BRIMLOW_SCRIPTED_PROGRAM, &actions, nullptr, argv, envp.data()) == 0;
+        char* const argv[] = {const_cast<char*>(program), nullptr};
+        m_spawned = posix_spawn(&m_pid, program, &actions, nullptr, argv, envp.data()) == 0;
         if (hangUpIgnored) sigaction(SIGHUP, &previous, nullptr);
         posix_spawn_file_actions_destroy(&actions);
         if (m_spawned) m_pidfd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
@@ -71,6 +79,13 @@ public:
 
     bool Running() const { return m_spawned && m_pidfd >= 0 && !m_ended; }
     void Signal(int signal) const { kill(m_pid, signal); }
+    // Whether `signal` no longer waits among the process's pending ones: its watcher has taken it.
+    bool Taken(int signal) const {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        std::string line;
+        while (std::getline(status, line) && !line.starts_with("ShdPnd:")) continue;
+        return status && ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) == 0;
+    }
     // Whether the program ended within `timeout`; its wait status is Status() then.
     bool WaitEnd(std::chrono::milliseconds timeout) {
         if (!Running()) return m_ended;
@@ -162,6 +177,7 @@ TEST_F(ProgramProcess, ASecondSignalEndsTheProcessAtOnceAndSaysWhatMayBeLeft) {
         // It comes with the first signal's answer, not before any signal.
         bool answering;
         unsigned said;
+        bool admin = false;
     } cases[] = {
         // The release reads the serial number alone (an identification reads it with the hardware
         // version); the write of 0 behind it meets the closed gate.
@@ -173,6 +189,12 @@ TEST_F(ProgramProcess, ASecondSignalEndsTheProcessAtOnceAndSaysWhatMayBeLeft) {
          true, kStrHoldNotReleased},
         {"loop test", kLoopTestHold, IsHoldWrite, false, kStrHoldNotReleased},
         {"download", "Connect|Unlock|< Download", IsHoldWrite, false, kStrDownloadCut},
+        // The device adjusting: a point's output driven, the calibration's gain chosen, the reset's wait.
+        {"output calibration", "Connect|Output Calib.|pick:DC 4 - 20mA|調整開始", AsciiFrom("DX"), false,
+         kStrAdjustmentModeLeftOn, true},
+        {"input calibration", "Connect|Input Calib.|pick:ゲイン1倍", AsciiFrom("DLR"), false,
+         kStrGainSettingLeftOn, true},
+        {"initialize", "Initialize|&Yes", AsciiFrom("D99"), false, kStrAdjustmentModeLeftOn, true},
     };
     // The release alone would go on for its five further attempts, each one reply time-out long.
     const auto oneAttempt = std::chrono::milliseconds(CModbusInterface::ReplyTimeout(
@@ -183,7 +205,7 @@ TEST_F(ProgramProcess, ASecondSignalEndsTheProcessAtOnceAndSaysWhatMayBeLeft) {
         SCOPED_TRACE(c.label);
         CProfiledSim device("K9RS");
         CGate gate(device.sim, c.stall);
-        CProgram program(c.script, Errors());
+        CProgram program(c.script, Errors(), false, c.admin);
         ASSERT_TRUE(program.Running());
         if (c.answering) {
             ASSERT_TRUE(PumpUntil([&] { return device.sim.GetRegister(COutputHold::kRegOutputHold) != 0; },
@@ -199,6 +221,23 @@ TEST_F(ProgramProcess, ASecondSignalEndsTheProcessAtOnceAndSaysWhatMayBeLeft) {
         const std::string errors = FileText(Errors());
         EXPECT_NE(errors.find("brimlow: " + LoadString(c.said) + "\n"), std::string::npos) << errors;
     }
+}
+
+// The outcome of the reset arises after the signal came, before it is handled: it is told on standard
+// error instead of being closed unread.
+TEST_F(ProgramProcess, ASignalDuringInitializesWaitLeavesItsOutcomeOnStandardError) {
+    CProfiledSim device("K9RS");
+    CGate gate(device.sim, AsciiFrom("D99"));
+    CProgram program("Initialize|&Yes", Errors(), false, true);
+    ASSERT_TRUE(program.Running());
+    ASSERT_TRUE(gate.WaitHolding(kScriptTime));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(PumpUntil([&] { return program.Taken(SIGTERM); }, kScriptTime));
+    gate.Open();
+    ASSERT_TRUE(program.WaitEnd(kScriptTime));
+    EXPECT_TRUE(program.ExitedCleanly()) << program.Status();
+    const std::string errors = FileText(Errors());
+    EXPECT_NE(errors.find("brimlow: " + LoadString(kStrInitializeDone) + "\n"), std::string::npos) << errors;
 }
 
 // Started with the hang-up ignored (nohup), the program keeps it ignored and goes on polling.
