@@ -232,7 +232,9 @@ WriteFileResult WriteFileAtomic(const std::string& path, std::string_view conten
 }
 
 ReadFileResult ReadWholeFile(const std::string& path, std::string& content, std::size_t maxSize) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without a wait: a named pipe that nobody writes would otherwise hold the caller in open() for good,
+    // and one that is not ready fails the read instead of blocking it. A plain file reads as ever.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         // ENOTDIR: a plain file stands where a folder of the path should, so there is no file either.
         const bool missing = (errno == ENOENT || errno == ENOTDIR) && !IsLink(path);

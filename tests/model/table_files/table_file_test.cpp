@@ -1,6 +1,7 @@
 #include "model/table_files/table_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -66,6 +67,9 @@ TEST(TableFile, LoadFollowsTheFileGrammar) {
         "most 1048576 bytes) and was not read.";
     EXPECT_EQ(ThrownMessage([&] { CTableFile().Load("/dev/zero"); }), notATable);
     EXPECT_EQ(ThrownMessage([&] { CTableFile2().Load("/dev/zero"); }), notATable);
+    // A named pipe that nobody writes ends as an empty file instead of waiting for a writer.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(ThrownMessage([&] { CTableFile().Load(dir / "pipe"); }), LoadString(30002));
 }
 
 TEST(TableFile, SaveWritesCrLfLinesAndNeverATruncatedFile) {
