@@ -134,6 +134,8 @@ enum StringId : unsigned {
     kStrDownloadHoldsOutputPort = 11038,
     kStrLoopTestHoldsOutputPort = 11039,
     kStrDownloadCut = 11040,
+    kStrHeldDeviceGone = 31000,
+    kStrDownloadEndsHold = 31001,
     // User profile
     kStrProfileNotSaved = 30400,
     kStrProfileNotRead = 30401,
