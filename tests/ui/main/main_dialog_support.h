@@ -206,6 +206,18 @@ inline std::size_t HoldRegisterWrites(const CSimDevice& sim, std::size_t first =
     return writes;
 }
 
+// How many requests the device received from request `first` on before the write that released its output.
+inline std::size_t RequestsBeforeRelease(const CSimDevice& sim, std::size_t first) {
+    std::size_t count = 0;
+    for (const SimRequest& r : sim.GetRequests()) {
+        if (r.index < first) continue;
+        if (r.kind == ESimRequestKind::Write && r.start == COutputHold::kRegOutputHold && r.values.at(0) == 0)
+            break;
+        ++count;
+    }
+    return count;
+}
+
 // A set of the type with its default values.
 inline std::unique_ptr<CParBase> DefaultSet(int typeId) {
     CDeviceType registry;

@@ -35,6 +35,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uint16_t kHold = COutputHold::kRegOutputHold;
+// The release comes within one exchange of the way out: the request in flight, a poll's, and the
+// release's own reads of who answers. The rest of an upload is over 30 requests.
+constexpr std::size_t kUntilRelease = 8;
 
 void SetSerial(CSimDevice& sim, const std::string& serial) {
     std::vector<uint16_t> regs(CParTypeV::kSerialLength, 0);
@@ -84,17 +87,32 @@ protected:
 };
 }  // namespace
 
+// The swap may also come while the close asks: Yes then writes nothing to the next device, which holds
+// an output of its own.
 TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheFirstMayStillHold) {
-    enum class By { kLoopTest, kFailedDownload };
-    for (const By by : {By::kLoopTest, By::kFailedDownload}) {
+    enum class By { kLoopTest, kFailedDownload, kLoopTestSwappedWhileAsked };
+    for (const By by : {By::kLoopTest, By::kFailedDownload, By::kLoopTestSwappedWhileAsked}) {
         SCOPED_TRACE(static_cast<int>(by));
+        const bool asked = by == By::kLoopTestSwappedWhileAsked;
         CCableSwap cable(m_profile.Directory(), "K9RS");
+        if (asked) cable.second.SetRegister(kHold, 30000);
         StaticBuffer().PutParameterSet(DefaultSet(2));
         CVORTDlg dialog;
-        CMessageBoxRecorder boxes;
+        CMessageBoxRecorder boxes([&](const std::string& text) {
+            if (text != LoadString(kStrLoopTestHoldsOutput)) return IDOK;
+            cable.Swap();
+            EXPECT_TRUE(PumpUntil([&] { return !dialog.GetOutputHold().IsHeld(); }, 60s));
+            return IDYES;
+        });
         RunModalSettled(dialog, [&] {
             ASSERT_TRUE(ConnectOnline(dialog));
             dialog.GetModbus().SetDeviceAllowance(kShortDeviceAllowance);
+            if (asked) {
+                Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
+                dialog.GetWindow()->close();
+                EXPECT_TRUE(Closed(dialog));
+                return;
+            }
             if (by == By::kLoopTest) {
                 Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
             } else {
@@ -115,7 +133,8 @@ TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheF
         EXPECT_EQ(HoldRegisterWrites(cable.second), 0u);
         EXPECT_NE(cable.first.GetRegister(kHold), 0);
         EXPECT_FALSE(Shown(boxes, kStrOutputHoldReleased));
-        EXPECT_FALSE(Shown(boxes, kStrLoopTestHoldsOutput));
+        EXPECT_EQ(Shown(boxes, kStrLoopTestHoldsOutput), asked);
+        EXPECT_EQ(Shown(boxes, kStrHeldDeviceGone), asked);
     }
 }
 
@@ -246,16 +265,24 @@ TEST_F(OutputHoldTest, ClosingDuringAnUploadAsksFirstAndGivesItUpOnlyWhenTheClos
         CVORTDlg dialog;
         std::optional<CGate> gate;
         bool running = false;
+        std::size_t answered = 0;
         CMessageBoxRecorder boxes([&](const std::string&) {
             running = dialog.HasWorkThread();
+            EXPECT_TRUE(gate->WaitHolding(60s));
+            answered = device.sim.GetRequestCount();
             gate->Open();
             return answer;
         });
         const int result = RunModalSettled(dialog, [&] {
             ASSERT_TRUE(ConnectOnline(dialog));
             Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
-            gate.emplace(device.sim);
-            gate->Close();
+            // The upload's first request is held, never the poll's: a poll that met silence would let
+            // the release cut in.
+            gate.emplace(device.sim, [upload = false](const SimRequest& r) mutable {
+                const bool first = !upload && r.kind == ESimRequestKind::Read && r.start == kRegModelCode;
+                upload = upload || first;
+                return first;
+            });
             Click(dialog, CVORTDlg::kUpload);
             dialog.GetWindow()->close();
             EXPECT_EQ(Closed(dialog), answer == IDYES);
@@ -269,6 +296,9 @@ TEST_F(OutputHoldTest, ClosingDuringAnUploadAsksFirstAndGivesItUpOnlyWhenTheClos
         EXPECT_EQ(result, answer == IDYES ? 0 : kLeftOpen);
         EXPECT_EQ(boxes.texts, std::vector<std::string>{LoadString(kStrLoopTestHoldsOutput)});
         EXPECT_EQ(device.sim.GetRegister(kHold) == 0, answer == IDYES);
+        if (answer == IDYES) {
+            EXPECT_LE(RequestsBeforeRelease(device.sim, answered), kUntilRelease);
+        }
     }
 }
 
@@ -323,9 +353,9 @@ TEST_F(OutputHoldTest, ClosingWhileSearchingReleasesTheHoldOnceTheDeviceAnswers)
 // Nobody is asked: the program's own hold is released, also while the failed download's message is
 // still open; a hold the device had when it was identified stays.
 TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
-    enum class Held { kLoopTest, kDownload, kFailedDownloadsMessage, kByTheDevice };
-    for (const Held held :
-         {Held::kLoopTest, Held::kDownload, Held::kFailedDownloadsMessage, Held::kByTheDevice}) {
+    enum class Held { kLoopTest, kDownload, kFailedDownloadsMessage, kByTheDevice, kFailingDownloadThenClose };
+    for (const Held held : {Held::kLoopTest, Held::kDownload, Held::kFailedDownloadsMessage, Held::kByTheDevice,
+                            Held::kFailingDownloadThenClose}) {
         SCOPED_TRACE(static_cast<int>(held));
         // Each case's signal sent the messages to standard error for good, as the program's one signal does.
         SetMessageBoxesToStandardError(false);
@@ -343,6 +373,7 @@ TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
             switch (held) {
                 case Held::kLoopTest: Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut); break;
                 case Held::kDownload:
+                case Held::kFailingDownloadThenClose:
                     // The download stops once it has held the output.
                     gate.emplace(device.sim, IsHoldWrite);
                     Click(dialog, CVORTDlg::kUnlock);
@@ -366,6 +397,13 @@ TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
             ASSERT_NE(device.sim.GetRegister(kHold), 0);
             if (held != Held::kFailedDownloadsMessage) {
                 ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+            }
+            if (held == Held::kFailingDownloadThenClose) {
+                // The user's close comes after the signal; then the download fails with the output held.
+                ASSERT_TRUE(PumpUntil([&] { return dialog.IsClosePending(); }));
+                dialog.GetWindow()->close();
+                const std::size_t next = device.sim.GetRequestCount();
+                device.sim.InjectFault(SimFault::Exception(4), next, next + CModbusInterface::kAttempts - 1);
             }
             if (gate) gate->Open();
             EXPECT_TRUE(PumpUntil([&] { return Closed(dialog); }, 30s));
@@ -494,7 +532,7 @@ TEST_F(OutputHoldTest, ReleasingAfterASwapLeavesTheNextDeviceOfTheSameModelAlone
         });
         EXPECT_EQ(HoldRegisterWrites(device.sim, swapped), 0u);
         if (!bySignal) {
-            EXPECT_TRUE(Shown(boxes, kStrOtherDeviceMayHold));
+            EXPECT_TRUE(Shown(boxes, kStrHeldDeviceGone));
         }
     }
 }
