@@ -207,6 +207,10 @@ inline std::size_t HoldRegisterWrites(const CSimDevice& sim, std::size_t first =
 }
 
 // How many requests the device received from request `first` on before the write that released its output.
+// Within one exchange of a way out, bar what the upload sends before a signal is taken (kUntilRelease):
+// the request in flight, a poll's, the release's own reads of who answers. The rest of an upload is over
+// 30 requests.
+inline constexpr std::size_t kUntilRelease = 16;
 inline std::size_t RequestsBeforeRelease(const CSimDevice& sim, std::size_t first) {
     std::size_t count = 0;
     for (const SimRequest& r : sim.GetRequests()) {

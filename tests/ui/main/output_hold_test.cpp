@@ -35,9 +35,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uint16_t kHold = COutputHold::kRegOutputHold;
-// The release comes within one exchange of the way out: the request in flight, a poll's, and the
-// release's own reads of who answers. The rest of an upload is over 30 requests.
-constexpr std::size_t kUntilRelease = 8;
 
 void SetSerial(CSimDevice& sim, const std::string& serial) {
     std::vector<uint16_t> regs(CParTypeV::kSerialLength, 0);
