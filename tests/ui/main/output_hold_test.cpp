@@ -572,3 +572,37 @@ TEST_F(OutputHoldTest, ASignalOverACalibrationDialogOrInitializesQuestionEndsThe
     std::filesystem::remove(marker);
     SetAdminMode(false);
 }
+
+// A download releases the output at its end: over a hold, the loop test's or the device's own, it asks
+// first, and No writes nothing. Without a hold nobody is asked.
+TEST_F(OutputHoldTest, ADownloadOverAHeldOutputAsksFirst) {
+    const struct Case {
+        bool loopTest;
+        uint16_t deviceHold;
+        int answer;
+    } cases[] = {{true, 0, IDNO}, {false, 30000, IDNO}, {false, 30000, IDYES}, {false, 0, IDNO}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.loopTest << " " << c.deviceHold << " " << c.answer);
+        const bool held = c.loopTest || c.deviceHold != 0;
+        CProfiledSim device("K9RS");
+        device.sim.SetRegister(kHold, c.deviceHold);
+        StaticBuffer().PutParameterSet(DefaultSet(2));
+        CVORTDlg dialog;
+        CMessageBoxRecorder boxes(c.answer);
+        std::size_t clicked = 0;
+        RunModalSettled(dialog, [&] {
+            ASSERT_TRUE(ConnectOnline(dialog));
+            if (c.loopTest) Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
+            ASSERT_TRUE(PumpUntil([&] { return dialog.GetLoopTestPage().ShowsHeld() == held; }));
+            Click(dialog, CVORTDlg::kUnlock);
+            clicked = device.sim.GetRequestCount();
+            Click(dialog, CVORTDlg::kDownload);
+            EXPECT_TRUE(PumpUntil([&] { return !dialog.HasWorkThread(); }, 60s));
+        });
+        EXPECT_EQ(boxes.texts, held ? std::vector{LoadString(kStrDownloadEndsHold)} : std::vector<std::string>{});
+        // The download begins by holding the output and releases it at its end.
+        const bool downloaded = !held || c.answer == IDYES;
+        EXPECT_EQ(HoldRegisterWrites(device.sim, clicked) > 0, downloaded);
+        EXPECT_EQ(device.sim.GetRegister(kHold) == 0, downloaded);
+    }
+}
