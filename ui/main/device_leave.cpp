@@ -39,7 +39,8 @@ void CDeviceLeave::DownloadRunning(bool running) {
     RaiseSignalNotice(ESignalNotice::kTransferCut, running);
 }
 
-CDeviceLeave::EStep CDeviceLeave::Leave(EWay way, bool shownHeld, const std::function<void()>& giveUpReading) {
+CDeviceLeave::EStep CDeviceLeave::Leave(EWay way, bool shownHeld,
+                                        const std::function<void()>& giveUpReading) {
     if (m_downloading) return EStep::kWaitForDownload;
     // A close click after a signal would ask on standard error, where nobody answers.
     if (m_signalled) way = EWay::kSignal;

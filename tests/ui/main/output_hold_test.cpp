@@ -350,9 +350,15 @@ TEST_F(OutputHoldTest, ClosingWhileSearchingReleasesTheHoldOnceTheDeviceAnswers)
 // Nobody is asked: the program's own hold is released, also while the failed download's message is
 // still open; a hold the device had when it was identified stays.
 TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
-    enum class Held { kLoopTest, kDownload, kFailedDownloadsMessage, kByTheDevice, kFailingDownloadThenClose };
-    for (const Held held : {Held::kLoopTest, Held::kDownload, Held::kFailedDownloadsMessage, Held::kByTheDevice,
-                            Held::kFailingDownloadThenClose}) {
+    enum class Held {
+        kLoopTest,
+        kDownload,
+        kFailedDownloadsMessage,
+        kByTheDevice,
+        kFailingDownloadThenClose
+    };
+    for (const Held held : {Held::kLoopTest, Held::kDownload, Held::kFailedDownloadsMessage,
+                            Held::kByTheDevice, Held::kFailingDownloadThenClose}) {
         SCOPED_TRACE(static_cast<int>(held));
         // Each case's signal sent the messages to standard error for good, as the program's one signal does.
         SetMessageBoxesToStandardError(false);
@@ -599,7 +605,8 @@ TEST_F(OutputHoldTest, ADownloadOverAHeldOutputAsksFirst) {
             Click(dialog, CVORTDlg::kDownload);
             EXPECT_TRUE(PumpUntil([&] { return !dialog.HasWorkThread(); }, 60s));
         });
-        EXPECT_EQ(boxes.texts, held ? std::vector{LoadString(kStrDownloadEndsHold)} : std::vector<std::string>{});
+        EXPECT_EQ(boxes.texts,
+                  held ? std::vector{LoadString(kStrDownloadEndsHold)} : std::vector<std::string>{});
         // The download begins by holding the output and releases it at its end.
         const bool downloaded = !held || c.answer == IDYES;
         EXPECT_EQ(HoldRegisterWrites(device.sim, clicked) > 0, downloaded);
