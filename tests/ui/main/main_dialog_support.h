@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -206,20 +207,19 @@ inline std::size_t HoldRegisterWrites(const CSimDevice& sim, std::size_t first =
     return writes;
 }
 
-// How many requests the device received from request `first` on before the write that released its output.
-// Within one exchange of a way out, bar what the upload sends before a signal is taken (kUntilRelease):
-// the request in flight, a poll's, the release's own reads of who answers. The rest of an upload is over
-// 30 requests.
+// How many requests the device received from request `first` on before the write that released its
+// output. Within one exchange of a way out, bar what an upload sends before a signal is taken, it is at
+// most kUntilRelease: the request in flight, a poll's, the release's own reads of who answers. The rest
+// of an upload is over 30 requests.
 inline constexpr std::size_t kUntilRelease = 16;
 inline std::size_t RequestsBeforeRelease(const CSimDevice& sim, std::size_t first) {
-    std::size_t count = 0;
-    for (const SimRequest& r : sim.GetRequests()) {
-        if (r.index < first) continue;
-        if (r.kind == ESimRequestKind::Write && r.start == COutputHold::kRegOutputHold && r.values.at(0) == 0)
-            break;
-        ++count;
-    }
-    return count;
+    const std::vector<SimRequest> requests = sim.GetRequests();
+    return std::find_if(requests.begin() + first, requests.end(),
+                        [](const SimRequest& r) {
+                            return r.kind == ESimRequestKind::Write &&
+                                   r.start == COutputHold::kRegOutputHold && r.values.at(0) == 0;
+                        }) -
+           (requests.begin() + first);
 }
 
 // A set of the type with its default values.

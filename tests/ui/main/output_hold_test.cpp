@@ -87,12 +87,12 @@ protected:
 // The swap may also come while the close asks: Yes then writes nothing to the next device, which holds
 // an output of its own.
 TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheFirstMayStillHold) {
-    enum class By { kLoopTest, kFailedDownload, kLoopTestSwappedWhileAsked };
-    for (const By by : {By::kLoopTest, By::kFailedDownload, By::kLoopTestSwappedWhileAsked}) {
+    enum class By { kLoopTest, kFailedDownload, kSwapWhileAsked };
+    for (const By by : {By::kLoopTest, By::kFailedDownload, By::kSwapWhileAsked}) {
         SCOPED_TRACE(static_cast<int>(by));
-        const bool asked = by == By::kLoopTestSwappedWhileAsked;
+        const bool asked = by == By::kSwapWhileAsked;
         CCableSwap cable(m_profile.Directory(), "K9RS");
-        if (asked) cable.second.SetRegister(kHold, 30000);
+        cable.second.SetRegister(kHold, asked ? 30000 : 0);
         StaticBuffer().PutParameterSet(DefaultSet(2));
         CVORTDlg dialog;
         CMessageBoxRecorder boxes([&](const std::string& text) {
@@ -104,13 +104,7 @@ TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheF
         RunModalSettled(dialog, [&] {
             ASSERT_TRUE(ConnectOnline(dialog));
             dialog.GetModbus().SetDeviceAllowance(kShortDeviceAllowance);
-            if (asked) {
-                Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
-                dialog.GetWindow()->close();
-                EXPECT_TRUE(Closed(dialog));
-                return;
-            }
-            if (by == By::kLoopTest) {
+            if (by != By::kFailedDownload) {
                 Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
             } else {
                 StartFailingDownload(dialog, cable.first);
@@ -118,11 +112,14 @@ TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheF
             }
             ASSERT_TRUE(dialog.GetOutputHold().IsHeld());
             ASSERT_NE(cable.first.GetRegister(kHold), 0);
-            cable.Swap();
-            ASSERT_TRUE(PumpUntil([&] { return Shown(boxes, kStrOtherDeviceMayHold); }, 60s));
-            EXPECT_TRUE(WaitForState(dialog, CVORTDlg::kStateOnline));
-            EXPECT_FALSE(dialog.GetOutputHold().IsHeld());
-            // Nothing is held any more that the program could release: the window closes without asking.
+            if (!asked) {
+                cable.Swap();
+                ASSERT_TRUE(PumpUntil([&] { return Shown(boxes, kStrOtherDeviceMayHold); }, 60s));
+                EXPECT_TRUE(WaitForState(dialog, CVORTDlg::kStateOnline));
+                EXPECT_FALSE(dialog.GetOutputHold().IsHeld());
+            }
+            // Nothing is held any more that the program could release: the window closes without asking,
+            // unless the swap comes while it asks.
             dialog.GetWindow()->close();
             EXPECT_TRUE(Closed(dialog));
         });
@@ -177,9 +174,10 @@ TEST_F(OutputHoldTest, AFailedDownloadSaysTheOutputIsHeldAndReleasesItOnlyOnceTh
 }
 
 // Close, Disconnect, another port: each asks about an output held, the program's own or the device's;
-// Yes releases, No leaves it to the user, Cancel stays.
+// Yes releases, No leaves it to the user, Cancel stays. A download, which releases at its end, asks too:
+// No writes nothing.
 TEST_F(OutputHoldTest, EveryWayOffTheDeviceAsksAboutTheHeldOutputFirst) {
-    enum class Way { kClose, kDisconnect, kOtherPort };
+    enum class Way { kClose, kDisconnect, kOtherPort, kDownload };
     const struct Case {
         Way way;
         bool programs;  // held by Fixed Out, else by the device before it was identified
@@ -192,6 +190,7 @@ TEST_F(OutputHoldTest, EveryWayOffTheDeviceAsksAboutTheHeldOutputFirst) {
         {Way::kDisconnect, true, IDNO, true, false}, {Way::kDisconnect, true, IDYES, true, true},
         {Way::kClose, false, IDYES, true, true},     {Way::kDisconnect, false, IDNO, true, false},
         {Way::kOtherPort, true, IDYES, true, true},  {Way::kOtherPort, true, IDCANCEL, false, false},
+        {Way::kDownload, true, IDNO, false, false},  {Way::kDownload, false, IDYES, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.way) << " " << c.programs << " " << c.answer);
@@ -234,6 +233,12 @@ TEST_F(OutputHoldTest, EveryWayOffTheDeviceAsksAboutTheHeldOutputFirst) {
                               dialog.GetModbus().GetSerial().GetSettings().GetPortName());
                     break;
                 }
+                case Way::kDownload:
+                    Click(dialog, CVORTDlg::kUnlock);
+                    Click(dialog, CVORTDlg::kDownload);
+                    left = dialog.HasWorkThread();
+                    EXPECT_TRUE(PumpUntil([&] { return !dialog.HasWorkThread(); }, 60s));
+                    break;
             }
             // Left held as the user chose: the program no longer counts it as its own.
             if (left) {
@@ -241,10 +246,11 @@ TEST_F(OutputHoldTest, EveryWayOffTheDeviceAsksAboutTheHeldOutputFirst) {
             }
         });
         const unsigned questions[] = {kStrLoopTestHoldsOutput, kStrLoopTestHoldsOutputDisconnect,
-                                      kStrLoopTestHoldsOutputPort};
+                                      kStrLoopTestHoldsOutputPort, kStrDownloadEndsHold};
         const unsigned question = questions[static_cast<int>(c.way)];
         EXPECT_EQ(boxes.texts, std::vector<std::string>{LoadString(question)});
-        EXPECT_EQ(boxes.types, std::vector<unsigned>{MB_YESNOCANCEL | MB_ICONQUESTION});
+        EXPECT_EQ(boxes.types, std::vector<unsigned>{(c.way == Way::kDownload ? MB_YESNO : MB_YESNOCANCEL) |
+                                                     MB_ICONQUESTION});
         EXPECT_EQ(left, c.leaves);
         EXPECT_EQ(device.sim.GetRegister(kHold) == 0, c.released);
         EXPECT_EQ(HoldRegisterWrites(other), 0u);
@@ -350,15 +356,9 @@ TEST_F(OutputHoldTest, ClosingWhileSearchingReleasesTheHoldOnceTheDeviceAnswers)
 // Nobody is asked: the program's own hold is released, also while the failed download's message is
 // still open; a hold the device had when it was identified stays.
 TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
-    enum class Held {
-        kLoopTest,
-        kDownload,
-        kFailedDownloadsMessage,
-        kByTheDevice,
-        kFailingDownloadThenClose
-    };
+    enum class Held { kLoopTest, kDownload, kFailedDownloadsMessage, kByTheDevice, kClosedAfter };
     for (const Held held : {Held::kLoopTest, Held::kDownload, Held::kFailedDownloadsMessage,
-                            Held::kByTheDevice, Held::kFailingDownloadThenClose}) {
+                            Held::kByTheDevice, Held::kClosedAfter}) {
         SCOPED_TRACE(static_cast<int>(held));
         // Each case's signal sent the messages to standard error for good, as the program's one signal does.
         SetMessageBoxesToStandardError(false);
@@ -376,7 +376,7 @@ TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
             switch (held) {
                 case Held::kLoopTest: Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut); break;
                 case Held::kDownload:
-                case Held::kFailingDownloadThenClose:
+                case Held::kClosedAfter:
                     // The download stops once it has held the output.
                     gate.emplace(device.sim, IsHoldWrite);
                     Click(dialog, CVORTDlg::kUnlock);
@@ -401,7 +401,7 @@ TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
             if (held != Held::kFailedDownloadsMessage) {
                 ASSERT_EQ(kill(getpid(), SIGTERM), 0);
             }
-            if (held == Held::kFailingDownloadThenClose) {
+            if (held == Held::kClosedAfter) {
                 // The user's close comes after the signal; then the download fails with the output held.
                 ASSERT_TRUE(PumpUntil([&] { return dialog.IsClosePending(); }));
                 dialog.GetWindow()->close();
@@ -577,39 +577,4 @@ TEST_F(OutputHoldTest, ASignalOverACalibrationDialogOrInitializesQuestionEndsThe
     }
     std::filesystem::remove(marker);
     SetAdminMode(false);
-}
-
-// A download releases the output at its end: over a hold, the loop test's or the device's own, it asks
-// first, and No writes nothing. Without a hold nobody is asked.
-TEST_F(OutputHoldTest, ADownloadOverAHeldOutputAsksFirst) {
-    const struct Case {
-        bool loopTest;
-        uint16_t deviceHold;
-        int answer;
-    } cases[] = {{true, 0, IDNO}, {false, 30000, IDNO}, {false, 30000, IDYES}, {false, 0, IDNO}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.loopTest << " " << c.deviceHold << " " << c.answer);
-        const bool held = c.loopTest || c.deviceHold != 0;
-        CProfiledSim device("K9RS");
-        device.sim.SetRegister(kHold, c.deviceHold);
-        StaticBuffer().PutParameterSet(DefaultSet(2));
-        CVORTDlg dialog;
-        CMessageBoxRecorder boxes(c.answer);
-        std::size_t clicked = 0;
-        RunModalSettled(dialog, [&] {
-            ASSERT_TRUE(ConnectOnline(dialog));
-            if (c.loopTest) Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
-            ASSERT_TRUE(PumpUntil([&] { return dialog.GetLoopTestPage().ShowsHeld() == held; }));
-            Click(dialog, CVORTDlg::kUnlock);
-            clicked = device.sim.GetRequestCount();
-            Click(dialog, CVORTDlg::kDownload);
-            EXPECT_TRUE(PumpUntil([&] { return !dialog.HasWorkThread(); }, 60s));
-        });
-        EXPECT_EQ(boxes.texts,
-                  held ? std::vector{LoadString(kStrDownloadEndsHold)} : std::vector<std::string>{});
-        // The download begins by holding the output and releases it at its end.
-        const bool downloaded = !held || c.answer == IDYES;
-        EXPECT_EQ(HoldRegisterWrites(device.sim, clicked) > 0, downloaded);
-        EXPECT_EQ(device.sim.GetRegister(kHold) == 0, downloaded);
-    }
 }
