@@ -141,17 +141,14 @@ TEST_F(ProgramProcess, ATerminationSignalDuringATransferReleasesTheProgramsHoldA
         ASSERT_TRUE(program.WaitEnd(kScriptTime));
         EXPECT_TRUE(program.ExitedCleanly()) << program.Status();
         EXPECT_EQ(device.sim.GetRegister(COutputHold::kRegOutputHold), 0);
-        // A download writes its parameters after it has held the output; an upload is given up, and the
-        // release comes within one exchange of the signal, not after the rest of the upload.
+        // A download writes its parameters after it has held the output; an upload is given up at once.
         const std::vector<SimRequest> requests = device.sim.GetRequests();
         const auto held = std::find_if(requests.begin(), requests.end(), IsHoldWrite);
         const bool wroteOn = std::any_of(held, requests.end(), [](const SimRequest& r) {
             return r.kind == ESimRequestKind::Write && r.start != COutputHold::kRegOutputHold;
         });
         EXPECT_EQ(wroteOn, c.label == std::string("download"));
-        if (!wroteOn) {
-            EXPECT_LE(RequestsBeforeRelease(device.sim, signalled), kUntilRelease);
-        }
+        EXPECT_EQ(RequestsBeforeRelease(device.sim, signalled) <= kUntilRelease, !wroteOn);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -208,18 +207,18 @@ inline std::size_t HoldRegisterWrites(const CSimDevice& sim, std::size_t first =
 }
 
 // How many requests the device received from request `first` on before the write that released its
-// output. Within one exchange of a way out, bar what an upload sends before a signal is taken, it is at
-// most kUntilRelease: the request in flight, a poll's, the release's own reads of who answers. The rest
-// of an upload is over 30 requests.
+// output: at most kUntilRelease within one exchange of a way out (the request in flight, a poll's, the
+// release's reads of who answers, what an upload sends before a signal is taken); an upload is over 30.
 inline constexpr std::size_t kUntilRelease = 16;
 inline std::size_t RequestsBeforeRelease(const CSimDevice& sim, std::size_t first) {
-    const std::vector<SimRequest> requests = sim.GetRequests();
-    return std::find_if(requests.begin() + first, requests.end(),
-                        [](const SimRequest& r) {
-                            return r.kind == ESimRequestKind::Write &&
-                                   r.start == COutputHold::kRegOutputHold && r.values.at(0) == 0;
-                        }) -
-           (requests.begin() + first);
+    std::size_t count = 0;
+    for (const SimRequest& r : sim.GetRequests()) {
+        if (r.index < first) continue;
+        if (r.kind == ESimRequestKind::Write && r.start == COutputHold::kRegOutputHold && !IsHoldWrite(r))
+            break;
+        ++count;
+    }
+    return count;
 }
 
 // A set of the type with its default values.

@@ -84,8 +84,7 @@ protected:
 };
 }  // namespace
 
-// The swap may also come while the close asks: Yes then writes nothing to the next device, which holds
-// an output of its own.
+// The swap may also come while the close asks: Yes then writes nothing to the next device's own hold.
 TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheFirstMayStillHold) {
     enum class By { kLoopTest, kFailedDownload, kSwapWhileAsked };
     for (const By by : {By::kLoopTest, By::kFailedDownload, By::kSwapWhileAsked}) {
@@ -118,8 +117,7 @@ TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheF
                 EXPECT_TRUE(WaitForState(dialog, CVORTDlg::kStateOnline));
                 EXPECT_FALSE(dialog.GetOutputHold().IsHeld());
             }
-            // Nothing is held any more that the program could release: the window closes without asking,
-            // unless the swap comes while it asks.
+            // Nothing is held any more that the program could release, unless the swap comes while it asks.
             dialog.GetWindow()->close();
             EXPECT_TRUE(Closed(dialog));
         });
@@ -279,8 +277,8 @@ TEST_F(OutputHoldTest, ClosingDuringAnUploadAsksFirstAndGivesItUpOnlyWhenTheClos
         const int result = RunModalSettled(dialog, [&] {
             ASSERT_TRUE(ConnectOnline(dialog));
             Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
-            // The upload's first request is held, never the poll's: a poll that met silence would let
-            // the release cut in.
+            // Behind the upload's first request, not a poll's: a poll that met silence lets the release cut
+            // in.
             gate.emplace(device.sim, [upload = false](const SimRequest& r) mutable {
                 const bool first = !upload && r.kind == ESimRequestKind::Read && r.start == kRegModelCode;
                 upload = upload || first;
