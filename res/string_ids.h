@@ -146,6 +146,8 @@ enum StringId : unsigned {
     kStrDownloadCut = 11040,
     kStrTeachZeroNotTaken = 31200,  // a teach request the device was lost before
     kStrTeachFullNotTaken = 31201,
+    kStrHeldDeviceGone = 31000,
+    kStrDownloadEndsHold = 31001,
     // User profile
     kStrProfileNotSaved = 30400,
     kStrProfileNotRead = 30401,

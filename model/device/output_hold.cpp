@@ -75,15 +75,14 @@ bool COutputHold::IsHeld() const {
     return m_held.has_value();
 }
 
-COutputHold::ERelease COutputHold::Release(CModbusInterface& modbus) {
+std::optional<CDeviceIdentity> COutputHold::ReleaseTarget(bool orShown) const {
+    std::lock_guard guard(m_mutex);
+    return m_held || !orShown ? m_held : m_current;
+}
+
+COutputHold::ERelease COutputHold::Release(CModbusInterface& modbus, const CDeviceIdentity& target) {
     const auto line = modbus.LockCuttingIn();
-    std::optional<CDeviceIdentity> target;
-    {
-        std::lock_guard guard(m_mutex);
-        target = m_held ? m_held : m_current;
-    }
-    if (!target) return ERelease::kOtherDevice;
-    const bool same = ReadDeviceIdentity(modbus) == *target;
+    const bool same = ReadDeviceIdentity(modbus) == target;
     if (same) WriteZero(modbus);
     std::lock_guard guard(m_mutex);
     if (m_held == target) Forget(guard);

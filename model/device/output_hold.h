@@ -49,12 +49,15 @@ public:
     void Forget();
     bool IsHeld() const;
 
-    // Releases the program's hold on its own device or, without one, the output of the device identified
-    // last (the user asked for it). The device behind the port is identified anew first, and 0 is
-    // written only when it is that device; kOtherDevice when another device answers (the program's
-    // hold is forgotten: the device it was set on may still hold its output). Takes the line as a
-    // user's write does. A link failure is thrown and the hold stays.
-    ERelease Release(CModbusInterface& modbus);
+    // The device whose output a way out releases, fixed when it decides (the poll may identify another
+    // device while the user is asked): the one the program's hold is on or, without one and when
+    // `orShown`, the device identified last (the user asked for its own hold). None: nothing to release.
+    std::optional<CDeviceIdentity> ReleaseTarget(bool orShown) const;
+    // Releases the output of `target`. The device behind the port is identified anew and 0 written to it
+    // under one Modbus lock, only when it is `target`; kOtherDevice when another device answers (the
+    // program's hold on `target` is forgotten: that device may still hold its output). Takes the line as
+    // a user's write does. A link failure is thrown and the hold stays.
+    ERelease Release(CModbusInterface& modbus, const CDeviceIdentity& target);
 
     ENotice TakeNotice();
 

@@ -1,6 +1,7 @@
 #include "ui/main/device_leave.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "link/modbus_interface.h"
@@ -28,36 +29,45 @@ void CDeviceLeave::PrepareSignalNotices() {
     SetSignalNoticeText(ESignalNotice::kTransferCut, LoadString(kStrDownloadCut));
 }
 
-void CDeviceLeave::Signalled() { SetMessageBoxesToStandardError(true); }
+void CDeviceLeave::Signalled() {
+    m_signalled = true;
+    SetMessageBoxesToStandardError(true);
+}
 
 void CDeviceLeave::DownloadRunning(bool running) {
     m_downloading = running;
     RaiseSignalNotice(ESignalNotice::kTransferCut, running);
 }
 
-CDeviceLeave::EStep CDeviceLeave::Leave(EWay way, bool shownHeld) {
+CDeviceLeave::EStep CDeviceLeave::Leave(EWay way, bool shownHeld,
+                                        const std::function<void()>& giveUpReading) {
     if (m_downloading) return EStep::kWaitForDownload;
-    if (way == EWay::kSignal) {
-        if (m_hold.IsHeld()) Release();
+    // A close click after a signal would ask on standard error, where nobody answers.
+    if (m_signalled) way = EWay::kSignal;
+    // Fixed now: the poll may identify another device behind the port while the user is asked.
+    const std::optional<CDeviceIdentity> target = m_hold.ReleaseTarget(way != EWay::kSignal && shownHeld);
+    if (!target || way == EWay::kSignal) {
+        giveUpReading();
+        if (target) Release(*target);
         return EStep::kLeave;
     }
-    if (!m_hold.IsHeld() && !shownHeld) return EStep::kLeave;
     const unsigned question = kQuestions[static_cast<int>(way)][m_hold.IsReleasePending() ? 1 : 0];
     const int answer = AfxMessageBox(LoadString(question), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return EStep::kStay;
+    giveUpReading();
     if (answer == IDNO) {
         // Left held as the user chose: the hold is the user's now, never released without asking.
         m_hold.Forget();
         return EStep::kLeave;
     }
-    return Release() ? EStep::kLeave : EStep::kStay;
+    return Release(*target) ? EStep::kLeave : EStep::kStay;
 }
 
-bool CDeviceLeave::Release() {
+bool CDeviceLeave::Release(const CDeviceIdentity& target) {
     const CWaitCursor wait;
     try {
-        if (m_hold.Release(m_modbus) == COutputHold::ERelease::kOtherDevice)
-            AfxMessageBox(LoadString(kStrOtherDeviceMayHold), MB_ICONWARNING);
+        if (m_hold.Release(m_modbus, target) == COutputHold::ERelease::kOtherDevice)
+            AfxMessageBox(LoadString(kStrHeldDeviceGone), MB_ICONWARNING);
         return true;
     } catch (const std::exception& failure) {
         // The window stays (or the connection), so that the user can try again.

@@ -482,11 +482,16 @@ void CVORTDlg::StopWorkThread() {
     m_workThread.reset();
 }
 
+bool CVORTDlg::ShowsHeld() const { return m_state == kStateOnline && m_loopTestPage.ShowsHeld(); }
+
 void CVORTDlg::OnClose() { CloseBy(CDeviceLeave::EWay::kClose); }
 
 bool CVORTDlg::MayLeave(CDeviceLeave::EWay way) {
-    const bool shownHeld = m_state == kStateOnline && m_loopTestPage.ShowsHeld();
-    switch (m_leave.Leave(way, shownHeld)) {
+    // An upload or a comparison only reads: it is given up before the release, which need not wait for it.
+    const auto giveUpReading = [this] {
+        if (m_workThread) EndTransfer();
+    };
+    switch (m_leave.Leave(way, ShowsHeld(), giveUpReading)) {
         case CDeviceLeave::EStep::kLeave: return true;
         case CDeviceLeave::EStep::kStay: return false;
         case CDeviceLeave::EStep::kWaitForDownload:
@@ -502,10 +507,7 @@ bool CVORTDlg::MayLeave(CDeviceLeave::EWay way) {
 }
 
 void CVORTDlg::CloseBy(CDeviceLeave::EWay way) {
-    if (!MayLeave(way)) return;
-    // An upload or a comparison only reads: it is given up once the window goes.
-    StopWorkThread();
-    CloseNow();
+    if (MayLeave(way)) CloseNow();
 }
 
 void CVORTDlg::CloseWindowsOver() {
@@ -520,7 +522,7 @@ void CVORTDlg::CloseWindowsOver() {
 }
 
 void CVORTDlg::CloseOnSignal() {
-    CDeviceLeave::Signalled();
+    m_leave.Signalled();
     CloseWindowsOver();
     CloseAfterWindowsOver();
 }

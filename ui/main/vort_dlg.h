@@ -111,9 +111,11 @@ private:
     void EndTransfer();
     // Tells the user what the last identifications found about the program's output hold.
     void ReportHoldNotice();
+    // The device shown holds its output (the loop test is on), whoever held it.
+    bool ShowsHeld() const;
     // Whether the device may be left by `way` now (CDeviceLeave); a download is waited for first.
     bool MayLeave(CDeviceLeave::EWay way);
-    // Closes the window by `way` once the device may be left; an upload or a comparison is given up.
+    // Closes the window by `way` once the device may be left; an upload or a comparison is given up first.
     void CloseBy(CDeviceLeave::EWay way);
     void CloseWindowsOver();
     // The signal's close, posted until the windows over this one have gone.

@@ -162,6 +162,11 @@ void CVORTDlg::OnBnClickedDownload() {
         AfxMessageBox(refused.what(), MB_ICONERROR);
         return;
     }
+    // The download releases the output at its end: a hold the user chose (the loop test's, or the
+    // device's own) is not ended without asking.
+    if ((m_outputHold.IsHeld() || ShowsHeld()) &&
+        AfxMessageBox(LoadString(kStrDownloadEndsHold), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     StartWorkThread(kStrDownloading);
     m_compare = false;
     m_downloading = true;

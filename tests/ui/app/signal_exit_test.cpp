@@ -150,18 +150,20 @@ TEST_F(ProgramProcess, ATerminationSignalDuringATransferReleasesTheProgramsHoldA
         ASSERT_TRUE(program.Running());
         ASSERT_TRUE(gate.WaitHolding(kScriptTime));
         EXPECT_NE(device.sim.GetRegister(COutputHold::kRegOutputHold), 0);
+        const std::size_t signalled = device.sim.GetRequestCount();
         program.Signal(SIGTERM);
         gate.Open();
         ASSERT_TRUE(program.WaitEnd(kScriptTime));
         EXPECT_TRUE(program.ExitedCleanly()) << program.Status();
         EXPECT_EQ(device.sim.GetRegister(COutputHold::kRegOutputHold), 0);
-        // A download writes its parameters after it has held the output; an upload is cut short.
+        // A download writes its parameters after it has held the output; an upload is given up at once.
         const std::vector<SimRequest> requests = device.sim.GetRequests();
         const auto held = std::find_if(requests.begin(), requests.end(), IsHoldWrite);
         const bool wroteOn = std::any_of(held, requests.end(), [](const SimRequest& r) {
             return r.kind == ESimRequestKind::Write && r.start != COutputHold::kRegOutputHold;
         });
         EXPECT_EQ(wroteOn, c.label == std::string("download"));
+        EXPECT_EQ(RequestsBeforeRelease(device.sim, signalled) <= kUntilRelease, !wroteOn);
     }
 }
 

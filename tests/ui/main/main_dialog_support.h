@@ -206,6 +206,21 @@ inline std::size_t HoldRegisterWrites(const CSimDevice& sim, std::size_t first =
     return writes;
 }
 
+// How many requests the device received from request `first` on before the write that released its
+// output: at most kUntilRelease within one exchange of a way out (the request in flight, a poll's, the
+// release's reads of who answers, what an upload sends before a signal is taken); an upload is over 30.
+inline constexpr std::size_t kUntilRelease = 16;
+inline std::size_t RequestsBeforeRelease(const CSimDevice& sim, std::size_t first) {
+    std::size_t count = 0;
+    for (const SimRequest& r : sim.GetRequests()) {
+        if (r.index < first) continue;
+        if (r.kind == ESimRequestKind::Write && r.start == COutputHold::kRegOutputHold && !IsHoldWrite(r))
+            break;
+        ++count;
+    }
+    return count;
+}
+
 // A set of the type with its default values.
 inline std::unique_ptr<CParBase> DefaultSet(int typeId) {
     CDeviceType registry;

@@ -84,18 +84,26 @@ protected:
 };
 }  // namespace
 
+// The swap may also come while the close asks: Yes then writes nothing to the next device's own hold.
 TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheFirstMayStillHold) {
-    enum class By { kLoopTest, kFailedDownload };
-    for (const By by : {By::kLoopTest, By::kFailedDownload}) {
+    enum class By { kLoopTest, kFailedDownload, kSwapWhileAsked };
+    for (const By by : {By::kLoopTest, By::kFailedDownload, By::kSwapWhileAsked}) {
         SCOPED_TRACE(static_cast<int>(by));
+        const bool asked = by == By::kSwapWhileAsked;
         CCableSwap cable(m_profile.Directory(), "K9RS");
+        cable.second.SetRegister(kHold, asked ? 30000 : 0);
         StaticBuffer().PutParameterSet(DefaultSet(2));
         CVORTDlg dialog;
-        CMessageBoxRecorder boxes;
+        CMessageBoxRecorder boxes([&](const std::string& text) {
+            if (text != LoadString(kStrLoopTestHoldsOutput)) return IDOK;
+            cable.Swap();
+            EXPECT_TRUE(PumpUntil([&] { return !dialog.GetOutputHold().IsHeld(); }, 60s));
+            return IDYES;
+        });
         RunModalSettled(dialog, [&] {
             ASSERT_TRUE(ConnectOnline(dialog));
             dialog.GetModbus().SetDeviceAllowance(kShortDeviceAllowance);
-            if (by == By::kLoopTest) {
+            if (by != By::kFailedDownload) {
                 Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
             } else {
                 StartFailingDownload(dialog, cable.first);
@@ -103,11 +111,13 @@ TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheF
             }
             ASSERT_TRUE(dialog.GetOutputHold().IsHeld());
             ASSERT_NE(cable.first.GetRegister(kHold), 0);
-            cable.Swap();
-            ASSERT_TRUE(PumpUntil([&] { return Shown(boxes, kStrOtherDeviceMayHold); }, 60s));
-            EXPECT_TRUE(WaitForState(dialog, CVORTDlg::kStateOnline));
-            EXPECT_FALSE(dialog.GetOutputHold().IsHeld());
-            // Nothing is held any more that the program could release: the window closes without asking.
+            if (!asked) {
+                cable.Swap();
+                ASSERT_TRUE(PumpUntil([&] { return Shown(boxes, kStrOtherDeviceMayHold); }, 60s));
+                EXPECT_TRUE(WaitForState(dialog, CVORTDlg::kStateOnline));
+                EXPECT_FALSE(dialog.GetOutputHold().IsHeld());
+            }
+            // Nothing is held any more that the program could release, unless the swap comes while it asks.
             dialog.GetWindow()->close();
             EXPECT_TRUE(Closed(dialog));
         });
@@ -115,7 +125,8 @@ TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheF
         EXPECT_EQ(HoldRegisterWrites(cable.second), 0u);
         EXPECT_NE(cable.first.GetRegister(kHold), 0);
         EXPECT_FALSE(Shown(boxes, kStrOutputHoldReleased));
-        EXPECT_FALSE(Shown(boxes, kStrLoopTestHoldsOutput));
+        EXPECT_EQ(Shown(boxes, kStrLoopTestHoldsOutput), asked);
+        EXPECT_EQ(Shown(boxes, kStrHeldDeviceGone), asked);
     }
 }
 
@@ -161,9 +172,10 @@ TEST_F(OutputHoldTest, AFailedDownloadSaysTheOutputIsHeldAndReleasesItOnlyOnceTh
 }
 
 // Close, Disconnect, another port: each asks about an output held, the program's own or the device's;
-// Yes releases, No leaves it to the user, Cancel stays.
+// Yes releases, No leaves it to the user, Cancel stays. A download, which releases at its end, asks too:
+// No writes nothing.
 TEST_F(OutputHoldTest, EveryWayOffTheDeviceAsksAboutTheHeldOutputFirst) {
-    enum class Way { kClose, kDisconnect, kOtherPort };
+    enum class Way { kClose, kDisconnect, kOtherPort, kDownload };
     const struct Case {
         Way way;
         bool programs;  // held by Fixed Out, else by the device before it was identified
@@ -176,6 +188,7 @@ TEST_F(OutputHoldTest, EveryWayOffTheDeviceAsksAboutTheHeldOutputFirst) {
         {Way::kDisconnect, true, IDNO, true, false}, {Way::kDisconnect, true, IDYES, true, true},
         {Way::kClose, false, IDYES, true, true},     {Way::kDisconnect, false, IDNO, true, false},
         {Way::kOtherPort, true, IDYES, true, true},  {Way::kOtherPort, true, IDCANCEL, false, false},
+        {Way::kDownload, true, IDNO, false, false},  {Way::kDownload, false, IDYES, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.way) << " " << c.programs << " " << c.answer);
@@ -218,6 +231,12 @@ TEST_F(OutputHoldTest, EveryWayOffTheDeviceAsksAboutTheHeldOutputFirst) {
                               dialog.GetModbus().GetSerial().GetSettings().GetPortName());
                     break;
                 }
+                case Way::kDownload:
+                    Click(dialog, CVORTDlg::kUnlock);
+                    Click(dialog, CVORTDlg::kDownload);
+                    left = dialog.HasWorkThread();
+                    EXPECT_TRUE(PumpUntil([&] { return !dialog.HasWorkThread(); }, 60s));
+                    break;
             }
             // Left held as the user chose: the program no longer counts it as its own.
             if (left) {
@@ -225,10 +244,11 @@ TEST_F(OutputHoldTest, EveryWayOffTheDeviceAsksAboutTheHeldOutputFirst) {
             }
         });
         const unsigned questions[] = {kStrLoopTestHoldsOutput, kStrLoopTestHoldsOutputDisconnect,
-                                      kStrLoopTestHoldsOutputPort};
+                                      kStrLoopTestHoldsOutputPort, kStrDownloadEndsHold};
         const unsigned question = questions[static_cast<int>(c.way)];
         EXPECT_EQ(boxes.texts, std::vector<std::string>{LoadString(question)});
-        EXPECT_EQ(boxes.types, std::vector<unsigned>{MB_YESNOCANCEL | MB_ICONQUESTION});
+        EXPECT_EQ(boxes.types, std::vector<unsigned>{(c.way == Way::kDownload ? MB_YESNO : MB_YESNOCANCEL) |
+                                                     MB_ICONQUESTION});
         EXPECT_EQ(left, c.leaves);
         EXPECT_EQ(device.sim.GetRegister(kHold) == 0, c.released);
         EXPECT_EQ(HoldRegisterWrites(other), 0u);
@@ -246,16 +266,24 @@ TEST_F(OutputHoldTest, ClosingDuringAnUploadAsksFirstAndGivesItUpOnlyWhenTheClos
         CVORTDlg dialog;
         std::optional<CGate> gate;
         bool running = false;
+        std::size_t answered = 0;
         CMessageBoxRecorder boxes([&](const std::string&) {
             running = dialog.HasWorkThread();
+            EXPECT_TRUE(gate->WaitHolding(60s));
+            answered = device.sim.GetRequestCount();
             gate->Open();
             return answer;
         });
         const int result = RunModalSettled(dialog, [&] {
             ASSERT_TRUE(ConnectOnline(dialog));
             Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut);
-            gate.emplace(device.sim);
-            gate->Close();
+            // Behind the upload's first request, not a poll's: a poll that met silence lets the release cut
+            // in.
+            gate.emplace(device.sim, [upload = false](const SimRequest& r) mutable {
+                const bool first = !upload && r.kind == ESimRequestKind::Read && r.start == kRegModelCode;
+                upload = upload || first;
+                return first;
+            });
             Click(dialog, CVORTDlg::kUpload);
             dialog.GetWindow()->close();
             EXPECT_EQ(Closed(dialog), answer == IDYES);
@@ -269,6 +297,9 @@ TEST_F(OutputHoldTest, ClosingDuringAnUploadAsksFirstAndGivesItUpOnlyWhenTheClos
         EXPECT_EQ(result, answer == IDYES ? 0 : kLeftOpen);
         EXPECT_EQ(boxes.texts, std::vector<std::string>{LoadString(kStrLoopTestHoldsOutput)});
         EXPECT_EQ(device.sim.GetRegister(kHold) == 0, answer == IDYES);
+        if (answer == IDYES) {
+            EXPECT_LE(RequestsBeforeRelease(device.sim, answered), kUntilRelease);
+        }
     }
 }
 
@@ -323,9 +354,9 @@ TEST_F(OutputHoldTest, ClosingWhileSearchingReleasesTheHoldOnceTheDeviceAnswers)
 // Nobody is asked: the program's own hold is released, also while the failed download's message is
 // still open; a hold the device had when it was identified stays.
 TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
-    enum class Held { kLoopTest, kDownload, kFailedDownloadsMessage, kByTheDevice };
-    for (const Held held :
-         {Held::kLoopTest, Held::kDownload, Held::kFailedDownloadsMessage, Held::kByTheDevice}) {
+    enum class Held { kLoopTest, kDownload, kFailedDownloadsMessage, kByTheDevice, kClosedAfter };
+    for (const Held held : {Held::kLoopTest, Held::kDownload, Held::kFailedDownloadsMessage,
+                            Held::kByTheDevice, Held::kClosedAfter}) {
         SCOPED_TRACE(static_cast<int>(held));
         // Each case's signal sent the messages to standard error for good, as the program's one signal does.
         SetMessageBoxesToStandardError(false);
@@ -343,6 +374,7 @@ TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
             switch (held) {
                 case Held::kLoopTest: Click(dialog.GetLoopTestPage(), CAOTestPage::kFixedOut); break;
                 case Held::kDownload:
+                case Held::kClosedAfter:
                     // The download stops once it has held the output.
                     gate.emplace(device.sim, IsHoldWrite);
                     Click(dialog, CVORTDlg::kUnlock);
@@ -366,6 +398,13 @@ TEST_F(OutputHoldTest, ATerminationSignalReleasesOnlyTheProgramsOwnHold) {
             ASSERT_NE(device.sim.GetRegister(kHold), 0);
             if (held != Held::kFailedDownloadsMessage) {
                 ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+            }
+            if (held == Held::kClosedAfter) {
+                // The user's close comes after the signal; then the download fails with the output held.
+                ASSERT_TRUE(PumpUntil([&] { return dialog.IsClosePending(); }));
+                dialog.GetWindow()->close();
+                const std::size_t next = device.sim.GetRequestCount();
+                device.sim.InjectFault(SimFault::Exception(4), next, next + CModbusInterface::kAttempts - 1);
             }
             if (gate) gate->Open();
             EXPECT_TRUE(PumpUntil([&] { return Closed(dialog); }, 30s));
@@ -494,7 +533,7 @@ TEST_F(OutputHoldTest, ReleasingAfterASwapLeavesTheNextDeviceOfTheSameModelAlone
         });
         EXPECT_EQ(HoldRegisterWrites(device.sim, swapped), 0u);
         if (!bySignal) {
-            EXPECT_TRUE(Shown(boxes, kStrOtherDeviceMayHold));
+            EXPECT_TRUE(Shown(boxes, kStrHeldDeviceGone));
         }
     }
 }
