@@ -148,6 +148,8 @@ enum StringId : unsigned {
     kStrTeachFullNotTaken = 31201,
     kStrHeldDeviceGone = 31000,
     kStrDownloadEndsHold = 31001,
+    kStrFailedDownloadEndsHold = 31020,
+    kStrNotDownloadedDeviceChanged = 31021,
     // User profile
     kStrProfileNotSaved = 30400,
     kStrProfileNotRead = 30401,

@@ -13,13 +13,15 @@
 #include "ui/framework/wait_cursor.h"
 
 namespace {
-// The question of each user's way out, by what holds the output: the loop test (or the device
-// itself), or the download that failed.
+// The question of each user's way out, and of a download, by what holds the output: the loop test (or
+// the device itself), or the download that failed.
 constexpr unsigned kQuestions[][2] = {
     {kStrLoopTestHoldsOutput, kStrDownloadHoldsOutput},
     {kStrLoopTestHoldsOutputDisconnect, kStrDownloadHoldsOutputDisconnect},
     {kStrLoopTestHoldsOutputPort, kStrDownloadHoldsOutputPort},
+    {kStrDownloadEndsHold, kStrFailedDownloadEndsHold},
 };
+constexpr int kDownloadQuestion = 3;
 }  // namespace
 
 CDeviceLeave::~CDeviceLeave() { RaiseSignalNotice(ESignalNotice::kTransferCut, false); }
@@ -51,8 +53,8 @@ CDeviceLeave::EStep CDeviceLeave::Leave(EWay way, bool shownHeld,
         if (target) Release(*target);
         return EStep::kLeave;
     }
-    const unsigned question = kQuestions[static_cast<int>(way)][m_hold.IsReleasePending() ? 1 : 0];
-    const int answer = AfxMessageBox(LoadString(question), MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = AfxMessageBox(LoadString(Question(static_cast<int>(way))),
+                                     MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return EStep::kStay;
     giveUpReading();
     if (answer == IDNO) {
@@ -62,6 +64,20 @@ CDeviceLeave::EStep CDeviceLeave::Leave(EWay way, bool shownHeld,
     }
     return Release(*target) ? EStep::kLeave : EStep::kStay;
 }
+
+bool CDeviceLeave::MayDownload(bool shownHeld, const std::function<bool()>& unchanged) {
+    if (!m_hold.IsHeld() && !shownHeld) return true;
+    const std::optional<CDeviceIdentity> asked = m_hold.ReleaseTarget(true);
+    if (AfxMessageBox(LoadString(Question(kDownloadQuestion)), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    // The signal's watcher sends the messages to standard error as it comes, before its way out is taken.
+    if (m_signalled || AreMessageBoxesToStandardError()) return false;
+    if (unchanged() && m_hold.ReleaseTarget(true) == asked) return true;
+    AfxMessageBox(LoadString(kStrNotDownloadedDeviceChanged), MB_ICONWARNING);
+    return false;
+}
+
+unsigned CDeviceLeave::Question(int row) const { return kQuestions[row][m_hold.IsReleasePending() ? 1 : 0]; }
 
 bool CDeviceLeave::Release(const CDeviceIdentity& target) {
     const CWaitCursor wait;

@@ -40,7 +40,15 @@ public:
     // leaves, `giveUpReading` ends an upload or a comparison that runs.
     EStep Leave(EWay way, bool shownHeld, const std::function<void()>& giveUpReading);
 
+    // Whether a download, which releases the output at its end, may start: over a held output only when
+    // the user says so, asked by what holds it. The poll goes on under the question: after Yes the download
+    // starts only when `unchanged` (the window still online, no transfer) and the device is the one asked
+    // about; otherwise nothing is written and the user is told, unless a signal came (its way goes on).
+    bool MayDownload(bool shownHeld, const std::function<bool()>& unchanged);
+
 private:
+    // The question of `row` (a way out, or the download) by what holds the output.
+    unsigned Question(int row) const;
     bool Release(const CDeviceIdentity& target);
 
     COutputHold& m_hold;

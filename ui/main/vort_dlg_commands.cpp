@@ -164,8 +164,7 @@ void CVORTDlg::OnBnClickedDownload() {
     }
     // The download releases the output at its end: a hold the user chose (the loop test's, or the
     // device's own) is not ended without asking.
-    if ((m_outputHold.IsHeld() || ShowsHeld()) &&
-        AfxMessageBox(LoadString(kStrDownloadEndsHold), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!m_leave.MayDownload(ShowsHeld(), [this] { return m_state == kStateOnline && !m_workThread; }))
         return;
     StartWorkThread(kStrDownloading);
     m_compare = false;

@@ -84,20 +84,25 @@ protected:
 };
 }  // namespace
 
-// The swap may also come while the close asks: Yes then writes nothing to the next device's own hold.
+// The swap may also come while the close or a download asks: Yes then writes nothing to the next device.
 TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheFirstMayStillHold) {
-    enum class By { kLoopTest, kFailedDownload, kSwapWhileAsked };
-    for (const By by : {By::kLoopTest, By::kFailedDownload, By::kSwapWhileAsked}) {
+    enum class By { kLoopTest, kFailedDownload, kSwapWhileAsked, kSwapWhileDownloadAsks };
+    for (const By by :
+         {By::kLoopTest, By::kFailedDownload, By::kSwapWhileAsked, By::kSwapWhileDownloadAsks}) {
         SCOPED_TRACE(static_cast<int>(by));
         const bool asked = by == By::kSwapWhileAsked;
+        const bool download = by == By::kSwapWhileDownloadAsks;
         CCableSwap cable(m_profile.Directory(), "K9RS");
         cable.second.SetRegister(kHold, asked ? 30000 : 0);
         StaticBuffer().PutParameterSet(DefaultSet(2));
         CVORTDlg dialog;
         CMessageBoxRecorder boxes([&](const std::string& text) {
-            if (text != LoadString(kStrLoopTestHoldsOutput)) return IDOK;
+            if (text != LoadString(kStrLoopTestHoldsOutput) && text != LoadString(kStrDownloadEndsHold))
+                return IDOK;
             cable.Swap();
             EXPECT_TRUE(PumpUntil([&] { return !dialog.GetOutputHold().IsHeld(); }, 60s));
+            // Online again with the next device: only who it is tells it from the one asked about.
+            EXPECT_TRUE(!download || WaitForState(dialog, CVORTDlg::kStateOnline));
             return IDYES;
         });
         RunModalSettled(dialog, [&] {
@@ -111,7 +116,11 @@ TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheF
             }
             ASSERT_TRUE(dialog.GetOutputHold().IsHeld());
             ASSERT_NE(cable.first.GetRegister(kHold), 0);
-            if (!asked) {
+            if (download) {
+                Click(dialog, CVORTDlg::kUnlock);
+                Click(dialog, CVORTDlg::kDownload);
+                EXPECT_FALSE(dialog.HasWorkThread());
+            } else if (!asked) {
                 cable.Swap();
                 ASSERT_TRUE(PumpUntil([&] { return Shown(boxes, kStrOtherDeviceMayHold); }, 60s));
                 EXPECT_TRUE(WaitForState(dialog, CVORTDlg::kStateOnline));
@@ -127,6 +136,7 @@ TEST_F(OutputHoldTest, TheNextDeviceBehindThePortIsLeftAloneAndTheUserIsToldTheF
         EXPECT_FALSE(Shown(boxes, kStrOutputHoldReleased));
         EXPECT_EQ(Shown(boxes, kStrLoopTestHoldsOutput), asked);
         EXPECT_EQ(Shown(boxes, kStrHeldDeviceGone), asked);
+        EXPECT_EQ(Shown(boxes, kStrNotDownloadedDeviceChanged), download);
     }
 }
 
