@@ -231,8 +231,9 @@ void CModbusInterface::Reopen() {
 }
 
 void CModbusInterface::Close() {
+    // Not wanted any more before the request in flight is cut, so its failure is not taken for a lost line.
+    m_connected.store(false);
     m_serial.Abort();
     std::unique_lock lock(m_mutex);
     m_serial.Close();
-    m_connected.store(false);
 }

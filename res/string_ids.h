@@ -146,6 +146,7 @@ enum StringId : unsigned {
     kStrDownloadCut = 11040,
     kStrTeachZeroNotTaken = 31200,  // a teach request the device was lost before
     kStrTeachFullNotTaken = 31201,
+    kStrDeviceTextCut = 31220,  // an ASCII reply's tag or serial longer than the registers hold
     kStrHeldDeviceGone = 31000,
     kStrDownloadEndsHold = 31001,
     kStrFailedDownloadEndsHold = 31020,

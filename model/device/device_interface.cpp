@@ -90,15 +90,25 @@ void CDeviceInterface::TellTeachNotTaken(bool full) {
     NotifyUser(LoadString(full ? kStrTeachFullNotTaken : kStrTeachZeroNotTaken), kMessageBoxExclamation);
 }
 
-void CDeviceInterface::LoseTeachRequests() {
-    if (m_calib.zeroRequest.Exchange(false)) TellTeachNotTaken(false);
-    if (m_calib.fullRequest.Exchange(false)) TellTeachNotTaken(true);
+bool CDeviceInterface::IsDeviceLost() const {
+    const CModbusInterface* modbus = m_modbus.load();
+    return !m_identified.load() && !m_letGo.load() && modbus != nullptr && modbus->IsConnected();
+}
+
+void CDeviceInterface::EndTeachRequests() {
+    const bool lost = IsDeviceLost();
+    if (m_calib.zeroRequest.Exchange(false) && lost) TellTeachNotTaken(false);
+    if (m_calib.fullRequest.Exchange(false) && lost) TellTeachNotTaken(true);
 }
 
 void CDeviceInterface::SetIdentified(bool identified) {
-    if (!identified) LoseTeachRequests();
     m_par->SetOnline(identified);
     m_identified.store(identified);
+    if (identified) {
+        m_letGo.store(false);
+    } else {
+        EndTeachRequests();
+    }
 }
 
 void CDeviceInterface::Poll(int32_t tab) {
@@ -142,7 +152,7 @@ void CDeviceInterface::ResetAfterFailure() {
 
 void CDeviceInterface::Identify(CModbusInterface& modbus, std::unique_lock<std::recursive_mutex>& lock) {
     // A request made for the device identified before must not reach the one that answers now.
-    LoseTeachRequests();
+    EndTeachRequests();
     lock.lock();
     // A line that hung up stays dead until opened again, and a replugged adapter may sit behind the
     // same path as a new device node.

@@ -79,8 +79,16 @@ public:
     bool IsValid() const { return m_valid.load(); }
     // True while the device is identified; the next poll identifies again once this is false.
     bool IsIdentified() const { return m_identified.load(); }
-    // Makes the next poll identify again (after a disconnect, after a download).
-    void RequestIdentify() { m_reidentify.store(true); }
+    // Makes the next poll identify again (after a disconnect, another port, a download): the user lets
+    // the device go, so until a device is identified again it counts as let go, not as lost.
+    void RequestIdentify() {
+        m_letGo.store(true);
+        m_reidentify.store(true);
+    }
+    // True when the device went away by itself: it is no longer identified while the line is still
+    // wanted and the user has not let it go. A teach request it takes with it is told of; one the
+    // user's own action ended is not.
+    bool IsDeviceLost() const;
 
     CAdjustInfo GetAdjustInfo() const;
     CCalibInfo GetCalibInfo() const;
@@ -119,8 +127,9 @@ private:
                const std::string& value);
     void ReadBackAdjust(CModbusInterface& modbus, int32_t channelCount);
     void SetIdentified(bool identified);
-    // Losing the identification, and identifying anew, drop the requests that wait, and say so.
-    void LoseTeachRequests();
+    // Losing the identification, and identifying anew, end the requests that wait; they are told of when
+    // the device was lost.
+    void EndTeachRequests();
     void ResetAfterFailure();
 
     mutable std::mutex m_recordMutex;  // the records' plain fields
@@ -134,6 +143,7 @@ private:
 
     std::atomic<bool> m_identified{false};
     std::atomic<bool> m_reidentify{false};
+    std::atomic<bool> m_letGo{false};
     std::atomic<bool> m_reopenPort{false};
     CTransferProgress m_progress;
     int m_wakeFd = -1;

@@ -245,8 +245,8 @@ void CParTypeV::UploadAscii(CCommInterface& comm, int32_t part) {
         comm.SelectGroup(CCommInterface::kGroupSettings);
         comm.SelectItem(kItemIdentity);
         // Cut to what the registers hold, as a file load cuts them, so that the set and its file agree.
-        m_tag = AcceptedText(kTag, std::string(ReplyTail(Exchange(comm, "D6\r"), 1)), false);
-        m_serial = AcceptedText(kSerial, std::string(ReplyTail(Exchange(comm, "D3\r"), 1)), false);
+        m_tag = AcceptedText(kTag, std::string(ReplyTail(Exchange(comm, "D6\r"), 1)), false, true);
+        m_serial = AcceptedText(kSerial, std::string(ReplyTail(Exchange(comm, "D3\r"), 1)), false, true);
         if (const auto date = ParseInt32Checked(ReplyTail(Exchange(comm, "D5\r"), 1))) m_date = *date;
     }
 }

@@ -168,7 +168,8 @@ void CParTypeV::SetValueFromString(int32_t code, const std::string& text, bool c
     }
 }
 
-std::string CParTypeV::AcceptedText(int32_t code, const std::string& text, bool check) const {
+std::string CParTypeV::AcceptedText(int32_t code, const std::string& text, bool check,
+                                    bool fromDevice) const {
     const size_t limit = TextLength(code);
     if (check) {
         if (code == kTag && text.find_first_not_of(kTagCharacters) != std::string::npos)
@@ -182,7 +183,8 @@ std::string CParTypeV::AcceptedText(int32_t code, const std::string& text, bool 
     }
     if (CharacterCount(text) <= limit) return text;
     // Kept as a download would leave it, so that the device and the file compare equal afterwards.
-    NotifyUser(FormatMessageId(kStrTextCut, {GetParamName(code), static_cast<int32_t>(limit)}),
+    NotifyUser(FormatMessageId(fromDevice ? kStrDeviceTextCut : kStrTextCut,
+                               {GetParamName(code), static_cast<int32_t>(limit)}),
                kMessageBoxExclamation);
     return FirstCharacters(text, limit);
 }

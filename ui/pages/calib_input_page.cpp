@@ -16,6 +16,7 @@ void CCalibInputPage::OnBnClickedCalib(bool full) {
 }
 
 void CCalibInputPage::UpdateFromDevice(const CCalibInfo& info, CDeviceInterface* devif) {
+    if (devif != nullptr) m_devif = devif;
     const bool can = info.available && devif != nullptr && GetWindow() != nullptr && GetWindow()->isEnabled();
     // The interface's own flags as well: the record may have been copied before a request was handed on.
     const bool pending = m_request0 || m_request100 || info.zeroRequest || info.fullRequest ||
@@ -23,9 +24,10 @@ void CCalibInputPage::UpdateFromDevice(const CCalibInfo& info, CDeviceInterface*
     EnableDlgItem(kCalib0, !pending && can);
     EnableDlgItem(kCalib100, !pending && can);
     if (!can) {
-        // A request outlives neither the page's being usable nor the device; one the device was lost
-        // before is not dropped without a word.
-        const bool deviceLost = devif == nullptr || !info.available;
+        // A request outlives neither the page's being usable nor the device. One the device was lost
+        // before is told of; one the user's own action ended (Disconnect, a transfer, another port, the
+        // Unlock box) goes without a word.
+        const bool deviceLost = (m_request0 || m_request100) && m_devif != nullptr && m_devif->IsDeviceLost();
         if (m_request0 && deviceLost) CDeviceInterface::TellTeachNotTaken(false);
         if (m_request100 && deviceLost) CDeviceInterface::TellTeachNotTaken(true);
         m_request0 = false;

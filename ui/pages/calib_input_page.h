@@ -20,6 +20,8 @@ public:
 private:
     void OnBnClickedCalib(bool full);
 
+    // The poll's device interface of the last update that had one: it tells whether the device was lost.
+    CDeviceInterface* m_devif = nullptr;
     bool m_request0 = false;
     bool m_request100 = false;
 };

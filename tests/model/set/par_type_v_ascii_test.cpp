@@ -7,6 +7,7 @@
 
 #include "link/comm_interface.h"
 #include "link/private_exception.h"
+#include "support/recording_notifier.h"
 #include "support/sim_fixtures.h"
 #include "support/transfer_probe.h"
 
@@ -173,12 +174,23 @@ TEST_F(AsciiTransferTest, IdentityUploadCutsOrEmptiesTextsButKeepsNumbers) {
         const char* wantTag;
         const char* wantSerial;
         int32_t wantDate;
+        std::vector<std::string> told = {};
     } cases[] = {
         {"", "", "", "", "", 1234},
         {"D", "D", "D", "", "", 1234},
         {"DTAG-1", "DSN7", "D131793671", "TAG-1", "SN7", 131793671},
-        // Longer than the registers hold: cut as a file load cuts them.
-        {"DTAG-0123456789ABCD", "DSN-1234567", "D", "TAG-0123456789AB", "SN-12345", 1234},
+        // Longer than the registers hold: cut as a file load cuts them, and said so of the device.
+        {"DTAG-0123456789ABCD",
+         "DSN-1234567",
+         "D",
+         "TAG-0123456789AB",
+         "SN-12345",
+         1234,
+         {"Tag No. read from the device is longer than the 16 characters its registers hold; it was cut to "
+          "16 "
+          "characters.",
+          "Serial read from the device is longer than the 8 characters its registers hold; it was cut to 8 "
+          "characters."}},
     };
     m_sim.SetItem(1, 4, "12.5000");
     m_sim.SetItem(1, 5, " 50.0000 ");
@@ -195,7 +207,9 @@ TEST_F(AsciiTransferTest, IdentityUploadCutsOrEmptiesTextsButKeepsNumbers) {
         ReplyWith(first + 15, c.date);
         CTransferProbe set;
         set.SetDate(1234);
+        const CRecordingNotifier notifier;
         set.UploadAscii(m_comm, 10);
+        EXPECT_EQ(notifier.messages, c.told);
         EXPECT_EQ(LinesSince(AsciiLines().size() - 16),
                   (LineList{"I04", "D", "I05", "D", "I02", "D", "I03", "D", "G00", "I01", "D", "G01", "I90",
                             "D6", "D3", "D5"}));

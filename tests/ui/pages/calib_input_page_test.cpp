@@ -128,45 +128,43 @@ TEST_F(CalibPageTest, ARefusedTeachIsShownOnTheUserInterfaceThread) {
 }
 
 // A teach request waits for the next poll of the device it was made for, and no longer: a disabled
-// page, a lost connection or another device identified drop it. The user is told of every one but the
-// page's own cancel.
+// page, a lost device, the user's Disconnect or transfer, or a new identification drop it, before or
+// after the page handed it on. The user is told only when the device was lost.
 TEST_F(CalibPageTest, ATeachRequestDoesNotOutliveThePageOrTheDevice) {
-    enum { kPageDisabled, kConnectionLost, kIdentifiedAnew, kPressedWhileLineFails };
+    enum EWhat { kPageDisabled, kDisconnected, kIdentifiedAnew, kLineFails, kTransferStarts };
     const std::string notTaken =
         "The 0% point was not taken: the connection to the device was lost before the "
         "request reached it. Press \"0% Calib.\" again once the device is online.";
-    for (int what : {kPageDisabled, kConnectionLost, kIdentifiedAnew, kPressedWhileLineFails}) {
-        SCOPED_TRACE(what);
-        Open("K9PM");
-        m_page.GetWindow()->setEnabled(true);
-        CRecordingNotifier told;
-        auto& sim = m_device->link.sim;
-        if (what == kPressedWhileLineFails) {
-            // The poll fails before the page could hand the request on; the dialog then clears the page.
+    for (const bool handedOn : {false, true}) {
+        for (const EWhat what :
+             {kPageDisabled, kDisconnected, kIdentifiedAnew, kLineFails, kTransferStarts}) {
+            SCOPED_TRACE(testing::Message() << what << " handed on " << handedOn);
+            Open("K9PM");
+            m_page.GetWindow()->setEnabled(true);
+            CRecordingNotifier told;
+            auto& sim = m_device->link.sim;
+            const size_t writes = ModbusWrites(sim).size();
             m_page.DispatchCommand(CCalibInputPage::kCalib0);
-            sim.InjectFaultFrom(sim.GetRequestCount(), SimFault::Exception(4));
-            EXPECT_ANY_THROW(m_device->devif.Poll(CDeviceInterface::kTabAll));
-            sim.ClearFaults();
-            m_page.UpdateFromDevice(CCalibInfo(), nullptr);
-        } else {
-            m_device->devif.RequestTeachZero();
-        }
-        if (what == kPageDisabled) {
+            if (handedOn) Update();
+            auto& modbus = m_device->link.modbus;
+            if (what == kDisconnected) modbus.SetConnected(false);
+            if (what == kIdentifiedAnew) m_device->devif.RequestIdentify();
+            if (what == kLineFails) {
+                sim.InjectFaultFrom(sim.GetRequestCount(), SimFault::Exception(4));
+                EXPECT_ANY_THROW(m_device->devif.Poll(CDeviceInterface::kTabAll));
+                sim.ClearFaults();
+            }
+            // The dialog clears the page when it leaves the online state, and disables it for the Unlock box.
             m_page.GetWindow()->setEnabled(false);
-            Update();
-        } else if (what == kConnectionLost) {
-            m_device->link.modbus.SetConnected(false);
+            what == kPageDisabled ? Update() : m_page.UpdateFromDevice(CCalibInfo(), nullptr);
             m_device->devif.Poll(CDeviceInterface::kTabAll);
-            m_device->link.modbus.SetConnected(true);
-        } else if (what == kIdentifiedAnew) {
-            m_device->devif.RequestIdentify();
+            modbus.SetConnected(true);
+            m_device->devif.Poll(CDeviceInterface::kTabAll);
+            m_device->devif.Poll(CDeviceInterface::kTabAll);
+            EXPECT_FALSE(m_device->devif.IsTeachPending());
+            // A transfer leaves a request already handed on to the poll that follows it.
+            EXPECT_EQ(ModbusWrites(sim).size(), writes + (handedOn && what == kTransferStarts));
+            EXPECT_EQ(told.messages, what == kLineFails ? std::vector{notTaken} : std::vector<std::string>{});
         }
-        EXPECT_EQ(m_device->devif.IsTeachPending(), what == kIdentifiedAnew);
-        const size_t writes = ModbusWrites(sim).size();
-        m_device->devif.Poll(CDeviceInterface::kTabAll);
-        m_device->devif.Poll(CDeviceInterface::kTabAll);
-        EXPECT_FALSE(m_device->devif.IsTeachPending());
-        EXPECT_EQ(ModbusWrites(sim).size(), writes);
-        EXPECT_EQ(told.messages, what == kPageDisabled ? std::vector<std::string>{} : std::vector{notTaken});
     }
 }
