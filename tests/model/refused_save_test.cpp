@@ -134,8 +134,7 @@ TEST(RefusedSave, AnotherUsersFileInAFolderTheUserMayWriteSaysSo) {
         {"another user's file", [](const CTempFolder& dir) { MakeFile(dir, 0, 0644); }, NotWritable});
 }
 
-// A save written in place (the file has a second name) whose old content cannot be put back either says
-// that the file may be damaged, and why.
+// A save in place (the file has a second name) that cannot put the old content back says so, and why.
 TEST(RefusedSave, AnInPlaceSaveThatCannotPutTheOldContentBackSaysTheFileMayBeDamaged) {
     for (const Writer& writer : kWriters) {
         CTempFolder dir;

@@ -97,11 +97,8 @@ TEST(AtomicFile, FailureKeepsTheOldFileAndRemovesTheTemporary) {
     WriteBytes(dir / "old.cfg", "old content\r\n");
     WriteBytes(dir / "plain", "x");
     std::filesystem::create_directory(dir / "folder");
-    // Hard-linked, so written in place; the larger one cannot be put back under the limit either.
-    for (const auto& [name, size] : {std::pair{"small.cfg", 13}, std::pair{"large.cfg", 5000}}) {
-        WriteBytes(dir / name, std::string(size, 'o'));
-        ASSERT_EQ(link((dir / name).c_str(), (dir / name + "~").c_str()), 0);
-    }
+    WriteBytes(dir / "linked.cfg", "old content\r\n");
+    ASSERT_EQ(link((dir / "linked.cfg").c_str(), (dir / "twin.cfg").c_str()), 0);
     struct Case {
         const char* name;
         std::string target;
@@ -112,17 +109,16 @@ TEST(AtomicFile, FailureKeepsTheOldFileAndRemovesTheTemporary) {
         {"folder is a file", dir / "plain/a.cfg", RLIM_INFINITY, WriteFileResult::kOpenFailed},
         {"target is a folder", dir / "folder", RLIM_INFINITY, WriteFileResult::kWriteFailed},
         {"disk full half-way", dir / "old.cfg", 4096, WriteFileResult::kWriteFailed},
-        {"in place, put back", dir / "small.cfg", 4096, WriteFileResult::kWriteFailed},
-        {"in place, not put back", dir / "large.cfg", 4096, WriteFileResult::kMayBeDamaged},
+        {"hard-linked, so in place, disk full half-way", dir / "linked.cfg", 4096,
+         WriteFileResult::kWriteFailed},
     };
     for (const auto& c : cases) {
         CFileSizeLimit limit(c.sizeLimit);
         EXPECT_EQ(WriteFileAtomic(c.target, std::string(10000, 'y')), c.expected) << c.name;
     }
     EXPECT_EQ(ReadBytes(dir / "old.cfg"), "old content\r\n");
-    EXPECT_EQ(ReadBytes(dir / "small.cfg~"), std::string(13, 'o'));
-    EXPECT_EQ(dir.Names(), (std::set<std::string>{"folder", "large.cfg", "large.cfg~", "old.cfg", "plain",
-                                                  "small.cfg", "small.cfg~"}));
+    EXPECT_EQ(ReadBytes(dir / "twin.cfg"), "old content\r\n");
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"folder", "linked.cfg", "old.cfg", "plain", "twin.cfg"}));
 }
 
 namespace {

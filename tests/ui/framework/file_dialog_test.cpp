@@ -58,14 +58,11 @@ TEST(FileDialog, ASaveAsksAboutTheNameItWrites) {
         int answer;
         const char* written;  // empty: cancelled when the dialog comes back
         const char* asked;    // empty: no question
-        bool open;
+        bool open = false;
     } cases[] = {
-        {".team", IDYES, ".team.cfg", ".team.cfg", false},
-        {"plant", IDYES, "plant.cfg", "plant.cfg", false},
-        {".team", IDNO, "", ".team.cfg", false},
-        {"new", IDNO, "new.cfg", "", false},
-        {"plant", IDNO, "plant", "", true},
-        {".team", IDNO, ".team.cfg", "", true},
+        {".team", IDYES, ".team.cfg", ".team.cfg"}, {"plant", IDYES, "plant.cfg", "plant.cfg"},
+        {".team", IDNO, "", ".team.cfg"},           {"new", IDNO, "new.cfg", ""},
+        {"plant", IDNO, "plant", "", true},         {".team", IDNO, ".team.cfg", "", true},
     };
     for (const Case& c : cases) {
         int shown = 0;
