@@ -40,14 +40,21 @@ bool HasExtension(const std::string& path) {
 }
 
 // The one owner of the name a chosen path stands for: a leading dot starts a hidden name, not an
-// extension, so ".team" becomes ".team.cfg". An open takes a file that is there as it was chosen.
+// extension, so ".team" becomes ".team.cfg"; blanks that end a typed name are dropped, as Windows
+// drops them, so "plant " is plant.cfg. An open takes a file that is there as it was chosen.
 std::string ChosenName(const std::string& chosen, const CFileDialog::Request& request) {
     std::error_code error;
     if (request.open && std::filesystem::exists(chosen, error) &&
         !std::filesystem::is_directory(chosen, error))
         return chosen;
-    if (request.defaultExtension.empty() || HasExtension(chosen)) return chosen;
-    return chosen + "." + request.defaultExtension;
+    const std::size_t nameStart = chosen.find_last_of('/') + 1;
+    const std::size_t lastKept = chosen.find_last_not_of(' ');
+    // A name of blanks alone stays as typed.
+    const std::string name = lastKept == std::string::npos || lastKept < nameStart
+                                 ? chosen
+                                 : chosen.substr(0, lastKept + 1);
+    if (request.defaultExtension.empty() || HasExtension(name)) return name;
+    return name + "." + request.defaultExtension;
 }
 
 // The folder of the last file of each kind chosen in this run.

@@ -60,9 +60,13 @@ TEST(FileDialog, ASaveAsksAboutTheNameItWrites) {
         const char* asked;    // empty: no question
         bool open = false;
     } cases[] = {
-        {".team", IDYES, ".team.cfg", ".team.cfg"}, {"plant", IDYES, "plant.cfg", "plant.cfg"},
-        {".team", IDNO, "", ".team.cfg"},           {"new", IDNO, "new.cfg", ""},
-        {"plant", IDNO, "plant", "", true},         {".team", IDNO, ".team.cfg", "", true},
+        {".team", IDYES, ".team.cfg", ".team.cfg"},
+        {"plant", IDYES, "plant.cfg", "plant.cfg"},
+        {".team", IDNO, "", ".team.cfg"},
+        {"new", IDNO, "new.cfg", ""},
+        {"plant  ", IDYES, "plant.cfg", "plant.cfg"},
+        {"plant", IDNO, "plant", "", true},
+        {".team", IDNO, ".team.cfg", "", true},
     };
     for (const Case& c : cases) {
         int shown = 0;
