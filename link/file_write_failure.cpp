@@ -39,6 +39,7 @@ std::optional<std::string> RefusedWriteMessage(WriteFileResult result, const std
             return FormatMessageId(kStrTooManyLinks, {path, std::to_string(kMaxFollowedLinks)});
         case WriteFileResult::kLinkToFolder:
             return FormatMessageId(kStrLinkToFolder, {path, WriteTarget(path)});
+        case WriteFileResult::kMayBeDamaged: return FormatMessageId(kStrFileMayBeDamaged, {path});
         case WriteFileResult::kOk:
         case WriteFileResult::kOpenFailed:
         case WriteFileResult::kWriteFailed: break;

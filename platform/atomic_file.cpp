@@ -121,9 +121,10 @@ WriteFileResult WriteInPlace(const std::string& target, std::string_view content
     }
     if (!Overwrite(fd, content)) {
         const int cause = errno;
-        (void)Overwrite(fd, old);
+        const bool restored = Overwrite(fd, old);
         close(fd);
-        return Failed(WriteFileResult::kWriteFailed, cause, error);
+        return Failed(restored ? WriteFileResult::kWriteFailed : WriteFileResult::kMayBeDamaged, cause,
+                      error);
     }
     if (close(fd) != 0) return Failed(WriteFileResult::kWriteFailed, errno, error);
     return WriteFileResult::kOk;
@@ -195,6 +196,8 @@ WriteFileResult WriteFileAtomic(const std::string& path, std::string_view conten
     struct stat st;
     // A folder or a device at the path is no file whose identity the new one could take.
     const bool exists = stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // The other names of the file would keep the old content.
+    if (exists && st.st_nlink > 1) return WriteInPlace(target, content, error);
     // A private file's new content must never stand in a file others may read, not even before the
     // mode is copied: the temporary is made no more open than the target.
     std::string tempPath;

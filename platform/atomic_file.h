@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// How a whole-file write ended. On any failure the file at the target path is as it was before.
+// How a whole-file write ended. On any failure but kMayBeDamaged the file at the target path is as it
+// was before.
 enum class WriteFileResult {
     kOk,
     kOpenFailed,           // no file could be created beside the target, nor the target opened
@@ -15,6 +16,7 @@ enum class WriteFileResult {
     kLinkLoop,             // a symbolic link whose links lead round in a circle
     kTooManyLinks,         // a chain of more symbolic links than the system follows
     kLinkToFolder,         // a symbolic link to a folder
+    kMayBeDamaged,         // a write in place stopped part-way and the old content could not be put back
 };
 
 // The kernel's own limit of links followed in a row: a longer chain cannot be opened either.
@@ -27,10 +29,13 @@ inline constexpr int kMaxFollowedLinks = 40;
 // refused, as the rename would put a plain file in its place; so is a link to a folder. An existing file
 // keeps its permission bits, owner and group, and its new content never stands in a file more open than
 // it; a new one gets 0666 less the umask. Where the new file cannot take the old one's owner and group
-// (another user's file, a group the user is not in), or no file can be made in its folder, the file is
-// written in place instead, and its old content put back when that write fails part-way. A file the
-// user may not write is refused, though the rename could replace it in a folder the user may write.
-// `error`, when given, receives the system's error number of a kOpenFailed or kWriteFailed.
+// (another user's file, a group the user is not in), or no file can be made in its folder, or the file
+// has more than one name (hard links, which a rename would leave with the old content), the file is
+// written in place instead, and its old content put back when that write fails part-way; kMayBeDamaged
+// when putting it back fails too. A file the user may not write is refused, though the rename could
+// replace it in a folder the user may write.
+// `error`, when given, receives the system's error number of a kOpenFailed, kWriteFailed or
+// kMayBeDamaged.
 WriteFileResult WriteFileAtomic(const std::string& path, std::string_view content, int* error = nullptr);
 
 // Where a write to `path` goes: the end of its chain of symbolic links (a relative link counts from the

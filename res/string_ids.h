@@ -120,6 +120,7 @@ enum StringId : unsigned {
     kStrReasonIsFolder = 31105,
     kStrReasonSystemError = 31106,
     kStrNotParameterFile = 31107,
+    kStrFileMayBeDamaged = 31120,
     kStrRtdFileOpenFailed = 30300,
     kStrRtdFileWriteFailed = 30301,
     kStrRtdFileBadStructure = 30302,

@@ -29,7 +29,7 @@ std::string ParamKey(int32_t code) { return "P" + std::to_string(code); }
 void CheckWritten(WriteFileResult result, int error, const std::string& path) {
     if (result == WriteFileResult::kOk) return;
     if (const std::optional<std::string> refused = RefusedWriteMessage(result, path))
-        throw CPrivateException(*refused);
+        throw CPrivateException(WithWriteFailureReason(*refused, error));
     throw CPrivateException(WithWriteFailureReason(LoadString(kStrParameterSaveFailed) + "\n" + path, error));
 }
 

@@ -64,7 +64,7 @@ void WriteTableFile(const std::string& path, const std::string& content, unsigne
     const WriteFileResult result = WriteFileAtomic(path, content, &error);
     if (result == WriteFileResult::kOk) return;
     if (const std::optional<std::string> refused = RefusedWriteMessage(result, path))
-        throw CPrivateException(*refused);
+        throw CPrivateException(WithWriteFailureReason(*refused, error));
     const unsigned failId = result == WriteFileResult::kOpenFailed ? openFailId : writeFailId;
     throw CPrivateException(WithWriteFailureReason(LoadString(failId), error));
 }

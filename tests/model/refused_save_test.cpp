@@ -134,4 +134,21 @@ TEST(RefusedSave, AnotherUsersFileInAFolderTheUserMayWriteSaysSo) {
         {"another user's file", [](const CTempFolder& dir) { MakeFile(dir, 0, 0644); }, NotWritable});
 }
 
+// A save in place (the file has a second name) that cannot put the old content back says so, and why.
+TEST(RefusedSave, AnInPlaceSaveThatCannotPutTheOldContentBackSaysTheFileMayBeDamaged) {
+    for (const Writer& writer : kWriters) {
+        CTempFolder dir;
+        const std::string path = dir / "f.cfg";
+        WriteBytes(path, std::string(5000, 'o'));
+        ASSERT_EQ(link(path.c_str(), (dir / "g.cfg").c_str()), 0);
+        const CFileSizeLimit limit(16);
+        EXPECT_EQ(
+            ThrownMessage([&] { writer.save(path); }),
+            "Saving " + path +
+                " stopped part-way, and its old content could not be put back: the file may be damaged. "
+                "Check it before it is used again.\nThe file would be larger than the system allows.")
+            << writer.name;
+    }
+}
+
 }  // namespace

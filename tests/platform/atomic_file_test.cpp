@@ -23,15 +23,17 @@ TEST(AtomicFile, ReplacesTheFileKeepingModeLinkAndLongName) {
     WriteBytes(longName, "old");
     chmod(longName.c_str(), 0640);
     ASSERT_EQ(symlink(longName.c_str(), (dir / "link").c_str()), 0);
+    ASSERT_EQ(link(longName.c_str(), (dir / "hard").c_str()), 0);
     const std::string big(200000, 'x');
     ASSERT_EQ(WriteFileAtomic(dir / "link", big), WriteFileResult::kOk);
     EXPECT_EQ(ReadBytes(longName), big);
+    EXPECT_EQ(ReadBytes(dir / "hard"), big);
     struct stat st;
     ASSERT_EQ(stat(longName.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     ASSERT_EQ(lstat((dir / "link").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(dir.Names(), (std::set<std::string>{"link", std::string(250, 'n')}));
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"hard", "link", std::string(250, 'n')}));
 }
 
 namespace {
@@ -95,6 +97,8 @@ TEST(AtomicFile, FailureKeepsTheOldFileAndRemovesTheTemporary) {
     WriteBytes(dir / "old.cfg", "old content\r\n");
     WriteBytes(dir / "plain", "x");
     std::filesystem::create_directory(dir / "folder");
+    WriteBytes(dir / "linked.cfg", "old content\r\n");
+    ASSERT_EQ(link((dir / "linked.cfg").c_str(), (dir / "twin.cfg").c_str()), 0);
     struct Case {
         const char* name;
         std::string target;
@@ -105,13 +109,16 @@ TEST(AtomicFile, FailureKeepsTheOldFileAndRemovesTheTemporary) {
         {"folder is a file", dir / "plain/a.cfg", RLIM_INFINITY, WriteFileResult::kOpenFailed},
         {"target is a folder", dir / "folder", RLIM_INFINITY, WriteFileResult::kWriteFailed},
         {"disk full half-way", dir / "old.cfg", 4096, WriteFileResult::kWriteFailed},
+        {"hard-linked, so in place, disk full half-way", dir / "linked.cfg", 4096,
+         WriteFileResult::kWriteFailed},
     };
     for (const auto& c : cases) {
         CFileSizeLimit limit(c.sizeLimit);
         EXPECT_EQ(WriteFileAtomic(c.target, std::string(10000, 'y')), c.expected) << c.name;
     }
     EXPECT_EQ(ReadBytes(dir / "old.cfg"), "old content\r\n");
-    EXPECT_EQ(dir.Names(), (std::set<std::string>{"folder", "old.cfg", "plain"}));
+    EXPECT_EQ(ReadBytes(dir / "twin.cfg"), "old content\r\n");
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"folder", "linked.cfg", "old.cfg", "plain", "twin.cfg"}));
 }
 
 namespace {

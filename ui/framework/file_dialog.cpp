@@ -39,11 +39,22 @@ bool HasExtension(const std::string& path) {
     return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
 }
 
-// The one owner of the name a chosen path is written as: a leading dot starts a hidden name, not an
-// extension, so ".team" becomes ".team.cfg".
-std::string WrittenName(const std::string& chosen, const std::string& defaultExtension) {
-    if (defaultExtension.empty() || HasExtension(chosen)) return chosen;
-    return chosen + "." + defaultExtension;
+// The one owner of the name a chosen path stands for: a leading dot starts a hidden name, not an
+// extension, so ".team" becomes ".team.cfg"; blanks that end a typed name are dropped, as Windows
+// drops them, so "plant " is plant.cfg. An open takes a file that is there as it was chosen.
+std::string ChosenName(const std::string& chosen, const CFileDialog::Request& request) {
+    std::error_code error;
+    if (request.open && std::filesystem::exists(chosen, error) &&
+        !std::filesystem::is_directory(chosen, error))
+        return chosen;
+    const std::size_t nameStart = chosen.find_last_of('/') + 1;
+    const std::size_t lastKept = chosen.find_last_not_of(' ');
+    // A name of blanks alone stays as typed.
+    const std::string name = lastKept == std::string::npos || lastKept < nameStart
+                                 ? chosen
+                                 : chosen.substr(0, lastKept + 1);
+    if (request.defaultExtension.empty() || HasExtension(name)) return name;
+    return name + "." + request.defaultExtension;
 }
 
 // The folder of the last file of each kind chosen in this run.
@@ -123,7 +134,7 @@ int CFileDialog::DoModal() {
         m_request.folder = StartFolder(m_kind);
         const std::optional<std::string> chosen = TheHook() ? TheHook()(m_request) : AskQt(m_request);
         if (!chosen || chosen->empty()) return IDCANCEL;
-        const std::string path = WrittenName(*chosen, m_request.defaultExtension);
+        const std::string path = ChosenName(*chosen, m_request);
         // Declining the replacement goes back to the dialog, as the dialog's own question would.
         if (!m_request.open && (m_request.flags & OFN_OVERWRITEPROMPT) && !ReplaceConfirmed(path)) {
             m_request.fileName = *chosen;

@@ -11,8 +11,9 @@ enum : unsigned { OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4 };
 enum class CFileKind { kConfiguration, kTable };
 
 // A file open or save dialog. The filter is written as "Description|patterns|...||" (patterns
-// separated by ';'); a default extension is appended to a chosen name that has none. A dialog opens in
-// the folder of the last file of its kind chosen in this run (at first in the working folder). With
+// separated by ';'); blanks that end a chosen name are dropped and a default extension is appended to
+// a name that has none, unless an open was given a file of that name. A dialog opens in the folder of
+// the last file of its kind chosen in this run (at first in the working folder). With
 // OFN_OVERWRITEPROMPT a save asks before it names an existing file, the name as it will be written.
 class CFileDialog {
 public:

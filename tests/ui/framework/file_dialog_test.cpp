@@ -46,21 +46,27 @@ TEST(FileDialog, TheDefaultExtensionIsAddedOnlyToANameWithoutOne) {
     CFileDialog::SetHook(nullptr);
 }
 
-// The question names the file the save writes; declining it goes back to the dialog.
+// The question names the file the save writes; declining it goes back to the dialog. An open takes the
+// file chosen, with the default extension only where no file of the name is there.
 TEST(FileDialog, ASaveAsksAboutTheNameItWrites) {
     const CTempFolder dir;
     WriteBytes(dir / ".team.cfg", "kept");
     WriteBytes(dir / "plant.cfg", "kept");
+    WriteBytes(dir / "plant", "kept");
     const struct Case {
         const char* typed;
         int answer;
         const char* written;  // empty: cancelled when the dialog comes back
         const char* asked;    // empty: no question
+        bool open = false;
     } cases[] = {
         {".team", IDYES, ".team.cfg", ".team.cfg"},
         {"plant", IDYES, "plant.cfg", "plant.cfg"},
         {".team", IDNO, "", ".team.cfg"},
         {"new", IDNO, "new.cfg", ""},
+        {"plant  ", IDYES, "plant.cfg", "plant.cfg"},
+        {"plant", IDNO, "plant", "", true},
+        {".team", IDNO, ".team.cfg", "", true},
     };
     for (const Case& c : cases) {
         int shown = 0;
@@ -69,7 +75,7 @@ TEST(FileDialog, ASaveAsksAboutTheNameItWrites) {
             return dir / c.typed;
         });
         CMessageBoxRecorder boxes(c.answer);
-        CFileDialog dialog(CFileKind::kConfiguration, false, "cfg", "",
+        CFileDialog dialog(CFileKind::kConfiguration, c.open, "cfg", "",
                            OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kConfigFilter);
         EXPECT_EQ(dialog.DoModal(), *c.written ? IDOK : IDCANCEL) << c.typed;
         EXPECT_EQ(dialog.GetPathName(), *c.written ? dir / c.written : "") << c.typed;
