@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -67,9 +68,12 @@ TEST(TableFile, LoadFollowsTheFileGrammar) {
         "most 1048576 bytes) and was not read.";
     EXPECT_EQ(ThrownMessage([&] { CTableFile().Load("/dev/zero"); }), notATable);
     EXPECT_EQ(ThrownMessage([&] { CTableFile2().Load("/dev/zero"); }), notATable);
-    // A named pipe that nobody writes ends as an empty file instead of waiting for a writer.
+    // A named pipe that nobody writes ends as an empty file instead of waiting for a writer; the alarm
+    // ends the test as a failure should the load wait.
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    alarm(20);
     EXPECT_EQ(ThrownMessage([&] { CTableFile().Load(dir / "pipe"); }), LoadString(30002));
+    alarm(0);
 }
 
 TEST(TableFile, SaveWritesCrLfLinesAndNeverATruncatedFile) {
