@@ -47,7 +47,9 @@ std::optional<std::string> RefusedWriteMessage(WriteFileResult result, const std
     return std::nullopt;
 }
 
-std::string WithWriteFailureReason(std::string message, int error) {
+std::string WriteFailedMessage(WriteFileResult result, int error, const std::string& path,
+                               const std::string& notSaved) {
+    const std::string message = RefusedWriteMessage(result, path).value_or(notSaved);
     const std::string reason = WriteFailureReason(error);
     return reason.empty() ? message : message + "\n" + reason;
 }

@@ -86,8 +86,9 @@ CCalibInfo CDeviceInterface::GetCalibInfo() const {
 
 void CDeviceInterface::ReplaceSet(const CParBase& source) { m_par = source.Clone(); }
 
-void CDeviceInterface::TellTeachNotTaken(bool full) {
-    NotifyUser(LoadString(full ? kStrTeachFullNotTaken : kStrTeachZeroNotTaken), kMessageBoxExclamation);
+void CDeviceInterface::TellTeachNotTaken(bool zero, bool full) {
+    if (zero) NotifyUser(LoadString(kStrTeachZeroNotTaken), kMessageBoxExclamation);
+    if (full) NotifyUser(LoadString(kStrTeachFullNotTaken), kMessageBoxExclamation);
 }
 
 bool CDeviceInterface::IsDeviceLost() const {
@@ -97,8 +98,9 @@ bool CDeviceInterface::IsDeviceLost() const {
 
 void CDeviceInterface::EndTeachRequests() {
     const bool lost = IsDeviceLost();
-    if (m_calib.zeroRequest.Exchange(false) && lost) TellTeachNotTaken(false);
-    if (m_calib.fullRequest.Exchange(false) && lost) TellTeachNotTaken(true);
+    const bool zero = m_calib.zeroRequest.Exchange(false);
+    const bool full = m_calib.fullRequest.Exchange(false);
+    if (lost) TellTeachNotTaken(zero, full);
 }
 
 void CDeviceInterface::SetIdentified(bool identified) {

@@ -103,9 +103,9 @@ public:
         m_calib.zeroRequest = false;
         m_calib.fullRequest = false;
     }
-    // Tells the user that the 0 % (or 100 %) point was not taken: the device the request was meant for
-    // was lost before a poll carried it out.
-    static void TellTeachNotTaken(bool full);
+    // Tells the user that the 0 % point (`zero`) and the 100 % point (`full`) were not taken: the device
+    // the requests were meant for was lost before a poll carried them out.
+    static void TellTeachNotTaken(bool zero, bool full);
     // True while a teach request waits for the poll.
     bool IsTeachPending() const { return m_calib.zeroRequest || m_calib.fullRequest; }
 

@@ -1,5 +1,4 @@
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +27,8 @@ std::string ParamKey(int32_t code) { return "P" + std::to_string(code); }
 // A refused write says why; any other failure says that the file was not saved, where, and why.
 void CheckWritten(WriteFileResult result, int error, const std::string& path) {
     if (result == WriteFileResult::kOk) return;
-    if (const std::optional<std::string> refused = RefusedWriteMessage(result, path))
-        throw CPrivateException(WithWriteFailureReason(*refused, error));
-    throw CPrivateException(WithWriteFailureReason(LoadString(kStrParameterSaveFailed) + "\n" + path, error));
+    throw CPrivateException(
+        WriteFailedMessage(result, error, path, LoadString(kStrParameterSaveFailed) + "\n" + path));
 }
 
 // A file that is missing, unreadable or a folder is reported as such, not read as an empty file whose

@@ -63,8 +63,6 @@ void WriteTableFile(const std::string& path, const std::string& content, unsigne
     int error = 0;
     const WriteFileResult result = WriteFileAtomic(path, content, &error);
     if (result == WriteFileResult::kOk) return;
-    if (const std::optional<std::string> refused = RefusedWriteMessage(result, path))
-        throw CPrivateException(WithWriteFailureReason(*refused, error));
     const unsigned failId = result == WriteFileResult::kOpenFailed ? openFailId : writeFailId;
-    throw CPrivateException(WithWriteFailureReason(LoadString(failId), error));
+    throw CPrivateException(WriteFailedMessage(result, error, path, LoadString(failId)));
 }

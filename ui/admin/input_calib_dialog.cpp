@@ -188,7 +188,6 @@ void CInputCalibDialog::OnCancel() {
         try {
             if (!m_atInputItem) SelectInputItem();
             Send("DG\r");
-            RaiseSignalNotice(ESignalNotice::kGainSetting, false);
         } catch (const std::exception&) {
         }
     }

@@ -44,6 +44,10 @@ LanguageState& State() {
     static LanguageState state;
     return state;
 }
+
+std::string ModulePath(const LanguageState& state, const char* module) {
+    return (state.moduleDirectory ? *state.moduleDirectory : ProgramDirectory()) + "/" + module;
+}
 }  // namespace
 
 std::string GetLanguageName(int n) {
@@ -74,12 +78,6 @@ int GetShownLanguage() {
 }
 
 void SetLanguageModuleDirectory(const std::string& directory) { State().moduleDirectory = directory; }
-
-namespace {
-std::string ModulePath(const LanguageState& state, const char* module) {
-    return (state.moduleDirectory ? *state.moduleDirectory : ProgramDirectory()) + "/" + module;
-}
-}  // namespace
 
 std::string LoadJapaneseString(unsigned id) {
     LanguageState& state = State();
