@@ -99,7 +99,13 @@ void CSerialIO::OpenPort() {
 
 void CSerialIO::Reopen() {
     Close();
-    OpenPath();
+    try {
+        OpenPath();
+    } catch (...) {
+        // The port that hung up is still gone: what is asked of it next says so.
+        m_lineLost.store(true);
+        throw;
+    }
     ConfigureLine();
 }
 
@@ -176,6 +182,7 @@ void CSerialIO::Configure(unsigned baudRate, int32_t byteSize, int32_t parity, i
 
 void CSerialIO::SetReadTimeout(unsigned milliseconds) {
     m_readTotalTimeout = milliseconds;
+    if (m_fd < 0 && m_lineLost) ThrowLineLost();
     if (m_fd < 0) throw CPrivateException(kStrPortSettingsFailed);
 }
 

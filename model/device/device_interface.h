@@ -75,8 +75,9 @@ public:
 
     CSetAccess AccessSet();
 
-    // True when the last poll read live values of an identified device.
-    bool IsValid() const { return m_valid.load(); }
+    // True when the last poll read live values of an identified device, and no new identification has
+    // been asked for since: a poll that ended before another port was chosen shows no device.
+    bool IsValid() const { return m_valid.load() && !m_reidentify.load(); }
     // True while the device is identified; the next poll identifies again once this is false.
     bool IsIdentified() const { return m_identified.load(); }
     // Makes the next poll identify again (after a disconnect, another port, a download): the user lets

@@ -234,6 +234,9 @@ TEST_F(ModbusTest, HangUpEndsTheRequestAtOnce) {
         // One reply time-out is 2.3 s; six of them would follow without the hang-up being noticed.
         EXPECT_LT(watch.Ms(), 2000) << c.name;
         EXPECT_LE(sim.GetRequestCount(), 1u) << c.name;
+        // Reopened while the port is still gone, it says so again, not that the port's settings failed.
+        EXPECT_ANY_THROW(modbus.GetSerial().Reopen()) << c.name;
+        EXPECT_EQ(FailureOf([&] { modbus.ReadHoldingRegister(2074, 4, values); }), lost) << c.name;
     }
 }
 

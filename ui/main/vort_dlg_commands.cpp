@@ -127,7 +127,10 @@ void CVORTDlg::OnBnClickedSettings() {
     }
     if (m_connect) Connect(true);
     UpdateConnectButton();
-    UpdateControls(kStateUnknown);
+    // Until a poll identifies the device behind the port, none is online: the device left behind must
+    // not be shown, nor its loop test asked about again, nor a transfer started on the new port for it.
+    SetDlgItemText(kStatusText, LoadString(m_connect ? kStrSearching : kStrOffline));
+    UpdateControls(m_connect ? kStateSearching : kStateOffline);
 }
 
 void CVORTDlg::StartWorkThread(unsigned statusText) {

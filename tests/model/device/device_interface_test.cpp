@@ -132,6 +132,8 @@ TEST_F(DeviceInterfaceTest, FailedPollResetsTheStateAndTheNextIdentifiesAgain) {
 
     // Refusing from the first block after the model code on.
     m_device.RequestIdentify();
+    // The values read before the request are no longer the device's to show.
+    EXPECT_FALSE(m_device.IsValid());
     m_link->sim.InjectFaultFrom(Requests() + 1, SimFault::Exception(4));
     EXPECT_THROW(m_device.Poll(0), CException);
     EXPECT_FALSE(m_device.IsIdentified());

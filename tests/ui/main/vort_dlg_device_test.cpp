@@ -497,6 +497,8 @@ TEST_F(MainDialogDeviceTest, ConfirmedSettingsReopenThePortOnlyWhileConnected) {
         }
         EXPECT_EQ(GetProfileString("ComSettings", "COMPortName", ""), ports + "/ttyS0");
         EXPECT_EQ(dialog.GetModbus().GetSerial().GetSettings().GetPortName(), ports + "/ttyS0");
+        // The device left behind is no longer shown online.
+        EXPECT_EQ(dialog.GetState(), CVORTDlg::kStateSearching);
         // The poll finds the device on the new port.
         EXPECT_TRUE(PumpUntil([&] { return second.GetRequestCount() > secondBefore + 2; }));
         EXPECT_TRUE(WaitForState(dialog, CVORTDlg::kStateOnline));
