@@ -473,6 +473,7 @@ void CVORTDlg::PostPoll() {
 void CVORTDlg::StopPollThread() {
     if (!m_pollThread) return;
     m_pollThread->Stop();
+    m_calibPage.ForgetDevice();
     m_pollThread.reset();
 }
 

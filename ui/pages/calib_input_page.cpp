@@ -27,7 +27,7 @@ void CCalibInputPage::UpdateFromDevice(const CCalibInfo& info, CDeviceInterface*
         // A request outlives neither the page's being usable nor the device. One the device was lost
         // before is told of; one the user's own action ended (Disconnect, a transfer, another port, the
         // Unlock box) goes without a word.
-        if (m_devif != nullptr && m_devif->IsDeviceLost())
+        if ((m_request0 || m_request100) && m_devif != nullptr && m_devif->IsDeviceLost())
             CDeviceInterface::TellTeachNotTaken(m_request0, m_request100);
         m_request0 = false;
         m_request100 = false;

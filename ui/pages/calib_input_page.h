@@ -16,6 +16,8 @@ public:
     // After every valid poll with the poll's device interface and its record; when not online with an
     // empty record and no device interface.
     void UpdateFromDevice(const CCalibInfo& info, CDeviceInterface* devif);
+    // The poll's device interface is going: no later update may ask it whether the device was lost.
+    void ForgetDevice() { m_devif = nullptr; }
 
 private:
     void OnBnClickedCalib(bool full);
